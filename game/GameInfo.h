@@ -1,0 +1,5 @@
+#pragma once
+
+namespace tarn_game {
+constexpr const char* kGameTitle = "Tarn";
+}
