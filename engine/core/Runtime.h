@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace tarn {
+
+// Places in the frame where engine systems outside the core plug in (see ARCHITECTURE.md, "The frame").
+enum class FramePhase {
+    Input,      // 2: pointer and key dispatch (before focus and pause notifications)
+    Animation,  // 7: tweens and skeletons advance
+    Layout,     // 9: layout groups and rectangle-size notifications
+    Draw,       // 9: drawing, before OnGUI
+};
+
+enum class Hook { Update = 0, FixedUpdate = 1, LateUpdate = 2, OnGUI = 3 };
+
+// Owns scenes, objects, assets and services, and advances them one frame at a time.
+class Runtime {
+public:
+    explicit Runtime(std::uint32_t seed = 5489u);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Advances one frame by `realSeconds` of real time (see ARCHITECTURE.md for the order).
+    void Step(double realSeconds);
+    bool stepping() const { return _stepping; }
+    const Time& time() const { return _time; }
+    void SetTimeScale(float scale) { _time.timeScale = scale < 0 ? 0 : scale; }
+    Random& random() { return _random; }
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr,
+                                 std::unique_ptr<Transform> transform = nullptr);
+    // Builds a fresh tree from the template: Awake/OnEnable run inside this call when the new
+    // object is active. Without a parent it becomes a root of the active scene.
+    GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+    // Marks for removal at the end of the frame (children too). Safe twice and inside own hooks.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    DataAsset* AddAsset(std::unique_ptr<DataAsset> asset, std::string path = {});
+    template <class T>
+    T* AddAsset(std::unique_ptr<T> asset, std::string path = {}) {
+        return static_cast<T*>(AddAsset(std::unique_ptr<DataAsset>(std::move(asset)), std::move(path)));
+    }
+    DataAsset* FindAsset(std::string_view path) const;
+    const std::vector<std::unique_ptr<DataAsset>>& assets() const { return _assets; }
+
+    // A scene builder adds the scene's objects to the (not yet loaded) scene; it returns false with
+    // a reason when the scene cannot be built, which leaves the current scenes as they are.
+    using SceneBuilder = std::function<bool(Scene&, std::string& error)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    // Consulted for scene names that were not registered (the content loader plugs in here).
+    void SetSceneResolver(std::function<SceneBuilder(const std::string& name)> resolver);
+    // Outside a frame the load happens now; inside one it happens at the end of the frame.
+    // Returns false when no scene of that name is known.
+    bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
+    Scene* activeScene() const { return _activeScene; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
+    Scene& dontDestroyOnLoadScene() const { return *_dontDestroyScene; }
+    // Runs once, right after the first scene has loaded.
+    void AddInitializerAfterFirstSceneLoad(std::function<void(Runtime&)> initializer);
+
+    int AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+    void RemovePhaseHandler(int id);
+
+    // Delivered to every active component in the input phase of the next frame.
+    void QueueApplicationFocus(bool hasFocus);
+    void QueueApplicationPause(bool paused);
+
+    template <class T>
+    T* GetService() const {
+        auto found = _services.find(std::type_index(typeid(T)));
+        return found == _services.end() ? nullptr : static_cast<T*>(found->second.get());
+    }
+    template <class T>
+    T& SetService(std::unique_ptr<T> service) {
+        T& ref = *service;
+        _services[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        return ref;
+    }
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    // Depth-first over the loaded scenes in order, active objects only.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& scene : _scenes) {
+            for (const auto& root : scene->roots()) {
+                if (auto* found = root->GetComponentInChildren<T>()) return found;
+            }
+        }
+        return nullptr;
+    }
+
+    RoutineScheduler& scheduler() { return _scheduler; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        SceneBuilder builder;
+        std::shared_ptr<SceneLoadOperation> operation;
+        std::unique_ptr<Scene> built;
+        long requestFrame;
+    };
+
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void ListHook(Component& component, Hook hook);
+    void UnlistHook(Component& component, Hook hook);
+    void DropHook(Component& component, Hook hook);
+    void WalkHook(Hook hook);
+    void RunPendingStarts();
+    void RunPhase(FramePhase phase);
+    void DeliverApplicationEvents();
+    void ProcessDestroyQueue();
+    void DestroyNow(GameObject& object);
+    void RunDestroyHooks(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void ProcessPendingLoads();
+    SceneBuilder FindBuilder(const std::string& name) const;
+    std::unique_ptr<Scene> BuildScene(const std::string& name, const SceneBuilder& builder, std::string& error);
+    void ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode);
+    void UnloadScene(Scene& scene);
+    void BuildNode(const TemplateNode& node, GameObject* parent, InstantiationContext& context,
+                   std::unique_ptr<GameObject>& rootOut);
+
+    Time _time;
+    Random _random;
+    bool _stepping = false;
+    bool _firstSceneLoaded = false;
+
+    std::unordered_map<std::type_index, std::shared_ptr<void>> _services;
+    RoutineScheduler _scheduler;
+    std::vector<std::unique_ptr<DataAsset>> _assets;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _dontDestroyScene;
+    Scene* _activeScene = nullptr;
+    // While a scene is built, new roots go into it (dormant until it is loaded).
+    Scene* _buildingScene = nullptr;
+    Scene* SceneForNewRoots() const;
+
+    std::unordered_map<std::string, SceneBuilder> _sceneBuilders;
+    std::function<SceneBuilder(const std::string&)> _sceneResolver;
+    std::vector<PendingLoad> _pendingLoads;
+    std::vector<std::function<void(Runtime&)>> _initializers;
+
+    std::vector<Component*> _hookLists[4];
+    bool _hookListDirty[4] = {};
+    int _walkingHook[4] = {};
+    std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<GameObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+
+    struct PhaseHandler {
+        int id;
+        FramePhase phase;
+        std::function<void()> handler;
+    };
+    std::vector<PhaseHandler> _phaseHandlers;
+    int _nextPhaseHandlerId = 1;
+    std::vector<std::pair<bool, bool>> _applicationEvents;  // (is focus event, value)
+};
+
+}  // namespace tarn
