@@ -134,12 +134,15 @@ TEST_F(AudioClipTest, BrokenFilesGiveNullAndAnErrorNamingThem) {
     }
 }
 
-TEST_F(AudioClipTest, MissingFileIsAnErrorNamingItsPath) {
-    for (auto path : {_dir / "nothing_here.ogg", _dir}) {
+TEST_F(AudioClipTest, MissingOrUnreadableFileIsAnErrorNamingItsPath) {
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {_dir / "nothing_here.ogg", "file not found"}, {_dir, "not a regular file"}, {Write("empty.wav", {}), "empty"}};
+    for (const auto& [path, reason] : cases) {
         Log::ClearEntries();
         std::string error;
         EXPECT_EQ(AudioClip::Load(path, &error), nullptr);
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
         EXPECT_TRUE(Log::Contains(path.string()));
     }
 }
