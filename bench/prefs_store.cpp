@@ -22,7 +22,8 @@ void BM_SetInt(benchmark::State& state) {
         return;
     }
     std::vector<std::string> keys;
-    for (int i = 0; i < keyCount; ++i) keys.push_back("key." + std::to_string(i));
+    for (int i = 0; i < keyCount; ++i)
+        keys.push_back("key." + std::to_string(i));
     std::vector<double> micros;
     micros.reserve(kSets * state.max_iterations);
     for (auto _ : state) {
@@ -30,7 +31,8 @@ void BM_SetInt(benchmark::State& state) {
         for (int i = 0; i < kSets; ++i) {
             const auto start = std::chrono::steady_clock::now();
             store->SetInt(keys[i % keyCount], i);
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
         state.PauseTiming();
         store.reset();

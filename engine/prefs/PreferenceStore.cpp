@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "engine/core/Log.h"
-
 namespace tarn {
 
 namespace {
@@ -25,13 +23,17 @@ std::string FloatText(float value) {
     return std::string(text, result.ptr);
 }
 
-bool IsSet(const char* variable) { return variable != nullptr && *variable != '\0'; }
+bool IsSet(const char* variable) {
+    return variable != nullptr && *variable != '\0';
+}
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file, const WallClock& clock,
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
+                                                       const WallClock& clock,
                                                        SqliteCheckpointPolicy checkpoints) {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(SqliteFile::Open(file, kSchema, clock, checkpoints)));
+    return std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(SqliteFile::Open(file, kSchema, clock, checkpoints)));
 }
 
 PreferenceStore::PreferenceStore(std::unique_ptr<SqliteFile> file)
@@ -47,30 +49,26 @@ std::filesystem::path PreferenceStore::DefaultPath() {
 
 std::filesystem::path PreferenceStore::DefaultPath(const char* xdgDataHome, const char* home) {
     const std::filesystem::path tail = std::filesystem::path("tarn") / "prefs.sqlite";
-    if (IsSet(xdgDataHome) && std::filesystem::path(xdgDataHome).is_absolute()) return xdgDataHome / tail;
-    if (IsSet(home)) return std::filesystem::path(home) / ".local" / "share" / tail;
+    if (IsSet(xdgDataHome) && std::filesystem::path(xdgDataHome).is_absolute())
+        return xdgDataHome / tail;
+    if (IsSet(home))
+        return std::filesystem::path(home) / ".local" / "share" / tail;
     return tail;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
     auto run = _get.Start();
-    run.Bind(1, key);
-    if (run.Step() != SQLITE_ROW || run.ColumnInt(0) != static_cast<int>(Kind::Int)) return defaultValue;
-    return static_cast<int>(run.ColumnInt(1));
+    return Find(run, key, Kind::Int) ? static_cast<int>(run.ColumnInt(1)) : defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
     auto run = _get.Start();
-    run.Bind(1, key);
-    if (run.Step() != SQLITE_ROW || run.ColumnInt(0) != static_cast<int>(Kind::Float)) return defaultValue;
-    return static_cast<float>(run.ColumnDouble(1));
+    return Find(run, key, Kind::Float) ? static_cast<float>(run.ColumnDouble(1)) : defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
     auto run = _get.Start();
-    run.Bind(1, key);
-    if (run.Step() != SQLITE_ROW || run.ColumnInt(0) != static_cast<int>(Kind::String)) return std::string(defaultValue);
-    return run.ColumnText(1);
+    return Find(run, key, Kind::String) ? run.ColumnText(1) : std::string(defaultValue);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
@@ -82,45 +80,42 @@ bool PreferenceStore::HasKey(std::string_view key) {
 void PreferenceStore::SetInt(std::string_view key, int value) {
     auto run = _set.Start();
     run.Bind(1, key).Bind(2, static_cast<std::int64_t>(Kind::Int)).Bind(3, static_cast<std::int64_t>(value));
-    if (Finish(run, key) && _observer) _observer(key, std::to_string(value));
+    if (Commit(run, key) && _observer)
+        _observer(key, std::to_string(value));
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     auto run = _set.Start();
     run.Bind(1, key).Bind(2, static_cast<std::int64_t>(Kind::Float)).Bind(3, static_cast<double>(value));
-    if (Finish(run, key) && _observer) _observer(key, FloatText(value));
+    if (Commit(run, key) && _observer)
+        _observer(key, FloatText(value));
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     auto run = _set.Start();
     run.Bind(1, key).Bind(2, static_cast<std::int64_t>(Kind::String)).Bind(3, value);
-    if (Finish(run, key) && _observer) _observer(key, value);
+    if (Commit(run, key) && _observer)
+        _observer(key, value);
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto run = _delete.Start();
     run.Bind(1, key);
-    Finish(run, key);
+    Commit(run, key);
 }
 
 void PreferenceStore::DeleteAll() {
     auto run = _deleteAll.Start();
-    Finish(run, "(all keys)");
+    _file->Commit(run, "the deletion of all keys");
 }
 
-bool PreferenceStore::Finish(SqliteStatement::Run& run, std::string_view key) {
-    if (run.Step() == SQLITE_DONE) {
-        _writesFailing = false;
-        _file->NoteWrite();
-        return true;
-    }
-    // One line per spell of failures: a full disk must not flood the log every frame.
-    if (!_writesFailing) {
-        Log::Error("PreferenceStore: cannot write key '" + std::string(key) + "' to " + _file->File().string() + ": " +
-                   _file->LastError());
-    }
-    _writesFailing = true;
-    return false;
+bool PreferenceStore::Find(SqliteStatement::Run& run, std::string_view key, Kind kind) {
+    run.Bind(1, key);
+    return run.Step() == SQLITE_ROW && run.ColumnInt(0) == static_cast<int>(kind);
+}
+
+bool PreferenceStore::Commit(SqliteStatement::Run& run, std::string_view key) {
+    return _file->Commit(run, "key '" + std::string(key) + "'");
 }
 
 }  // namespace tarn

@@ -20,7 +20,8 @@ public:
 
     // Never fails: an unreadable file is set aside and the store starts empty; where no file can
     // be kept at all the store works in memory for this run. Both cases are logged.
-    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, const WallClock& clock = {},
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
+                                                 const WallClock& clock = {},
                                                  SqliteCheckpointPolicy checkpoints = {});
 
     // $XDG_DATA_HOME/tarn/prefs.sqlite, else ~/.local/share/tarn/prefs.sqlite.
@@ -52,7 +53,9 @@ private:
     enum class Kind { Int = 1, Float = 2, String = 3 };
 
     explicit PreferenceStore(std::unique_ptr<SqliteFile> file);
-    bool Finish(SqliteStatement::Run& run, std::string_view key);
+    // Runs the read of `key` and tells whether it found a value of `kind` in column 1.
+    bool Find(SqliteStatement::Run& run, std::string_view key, Kind kind);
+    bool Commit(SqliteStatement::Run& run, std::string_view key);
 
     std::unique_ptr<SqliteFile> _file;
     SqliteStatement _set;
@@ -60,7 +63,6 @@ private:
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     WriteObserver _observer;
-    bool _writesFailing = false;
 };
 
 }  // namespace tarn

@@ -12,20 +12,27 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/prefs/SqliteStatement.h"
+
 struct sqlite3;
 
 namespace tarn {
 
-// Wall time for names and records; passed in so that tests step it.
+// Wall time for names and records; passed in so that tests step it. Empty means the system clock.
 using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+std::chrono::system_clock::time_point WallNow(const WallClock& clock);
+
+// `time` in UTC through strftime's `format`.
+std::string FormatUtc(std::chrono::system_clock::time_point time, const char* format);
 
 // What makes a file one of this store's files.
 struct SqliteSchema {
-    std::string_view owner;    // names the store in log lines
+    std::string_view owner;  // names the store in log lines
     std::int32_t applicationId = 0;
     int version = 1;
-    std::string_view create;   // run once on a new file
-    std::string_view probe;    // prepares only where the expected tables and columns exist
+    std::string_view create;  // run once on a new file
+    std::string_view probe;   // prepares only where the expected tables and columns exist
 };
 
 struct SqliteCheckpointPolicy {
@@ -48,11 +55,11 @@ public:
     sqlite3* Connection() const { return _connection; }
     const std::filesystem::path& File() const { return _file; }
     bool InMemory() const { return _inMemory; }
-    std::string_view Owner() const { return _owner; }
     std::string LastError() const;
 
-    // Counts a committed write towards the next checkpoint.
-    void NoteWrite();
+    // Steps a write. A failure is logged, naming `what` and the file, once until a write succeeds again:
+    // a full disk must not flood the log every frame.
+    bool Commit(SqliteStatement::Run& run, std::string_view what);
 
     // Renames `file` (and its -wal and -shm companions) to `<file>.corrupt-<YYYYMMDD-HHMMSS>` in
     // UTC, with a number added if that name is taken. Returns the new path, or empty with `error` set.
@@ -61,8 +68,9 @@ public:
 
 private:
     SqliteFile(sqlite3* connection, std::filesystem::path file, std::string_view owner, bool inMemory);
-    static std::unique_ptr<SqliteFile> OpenInMemory(const std::filesystem::path& file, const SqliteSchema& schema,
-                                                    std::string_view reason);
+    static std::unique_ptr<SqliteFile> OpenInMemory(const std::filesystem::path& file,
+                                                    const SqliteSchema& schema, std::string_view reason);
+    void NoteWrite();
     void StartCheckpoints(SqliteCheckpointPolicy policy);
     void RunCheckpoints();
     void Checkpoint();
@@ -71,6 +79,7 @@ private:
     std::filesystem::path _file;
     std::string _owner;
     bool _inMemory = false;
+    bool _writesFailing = false;
 
     sqlite3* _checkpointConnection = nullptr;
     SqliteCheckpointPolicy _policy;

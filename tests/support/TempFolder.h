@@ -14,13 +14,15 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tarn-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
+        if (mkdtemp(pattern.data()) != nullptr)
+            _path = pattern;
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
         std::error_code ignored;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+        if (!_path.empty())
+            std::filesystem::remove_all(_path, ignored);
     }
 
     const std::filesystem::path& Path() const { return _path; }

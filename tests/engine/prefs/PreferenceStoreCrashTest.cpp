@@ -21,7 +21,8 @@ namespace {
 // it reported complete (every line it printed has been read by then), or -1.
 int RunWriterAndKill(const std::filesystem::path& file, const std::string& prefix, int killAfter) {
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
+    if (pipe(pipeEnds) != 0)
+        return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -95,7 +96,8 @@ TEST(PreferenceStoreCrashTest, KilledWriterLosesNoCompletedSet) {
     for (int round = 0; round < 3; ++round) {
         const std::string prefix = "round" + std::to_string(round) + ".";
         int missing = 0;
-        for (int i = 0; i <= last[round]; ++i) missing += store->GetInt(prefix + std::to_string(i), -1) != i;
+        for (int i = 0; i <= last[round]; ++i)
+            missing += store->GetInt(prefix + std::to_string(i), -1) != i;
         EXPECT_EQ(missing, 0) << "round " << round << ", sets 0 to " << last[round];
     }
 }

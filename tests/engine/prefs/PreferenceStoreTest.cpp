@@ -30,7 +30,8 @@ WallClock FixedClock() {
 std::vector<LogEntry> EntriesAt(LogLevel level) {
     std::vector<LogEntry> found;
     for (auto& entry : Log::Entries()) {
-        if (entry.level == level) found.push_back(entry);
+        if (entry.level == level)
+            found.push_back(entry);
     }
     return found;
 }
@@ -139,7 +140,8 @@ TEST_F(PreferenceStoreTest, DeletedKeysStayDeletedAfterReopen) {
 TEST_F(PreferenceStoreTest, ObserverSeesEverySetAsText) {
     auto store = OpenStore();
     std::vector<std::pair<std::string, std::string>> seen;
-    store->SetWriteObserver([&](std::string_view key, std::string_view text) { seen.emplace_back(key, text); });
+    store->SetWriteObserver(
+        [&](std::string_view key, std::string_view text) { seen.emplace_back(key, text); });
     store->SetInt("level", -42);
     store->SetFloat("volume", 0.1f);
     store->SetString("name", "Grüße");
@@ -152,9 +154,11 @@ TEST_F(PreferenceStoreTest, ObserverSeesEverySetAsText) {
 TEST_F(PreferenceStoreTest, ClosingLeavesEveryValueInTheMainFile) {
     {
         auto store = OpenStore();
-        for (int i = 0; i < 100; ++i) store->SetInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 100; ++i)
+            store->SetInt("key" + std::to_string(i), i);
     }
-    EXPECT_FALSE(std::filesystem::exists(_file.string() + "-wal") && std::filesystem::file_size(_file.string() + "-wal") > 0);
+    EXPECT_FALSE(std::filesystem::exists(_file.string() + "-wal") &&
+                 std::filesystem::file_size(_file.string() + "-wal") > 0);
     // A copy of the database file alone, as a backup would take it, holds everything.
     const auto copy = _folder / "copy.sqlite";
     std::filesystem::copy_file(_file, copy);
@@ -176,7 +180,8 @@ TEST_F(PreferenceStoreTest, CheckpointsRunInTheBackgroundWhileOpen) {
         TempFolder folder;
         const auto file = folder / "prefs.sqlite";
         auto store = PreferenceStore::Open(file, FixedClock(), c.policy);
-        for (int i = 0; i < 64; ++i) store->SetString("key" + std::to_string(i), std::string(1024, 'x'));
+        for (int i = 0; i < 64; ++i)
+            store->SetString("key" + std::to_string(i), std::string(1024, 'x'));
         // Until a checkpoint copies the log back, the values live only in the -wal file.
         const auto deadline = steady_clock::now() + seconds{20};
         while (std::filesystem::file_size(file) < 64 * 1024 && steady_clock::now() < deadline) {
@@ -189,7 +194,8 @@ TEST_F(PreferenceStoreTest, CheckpointsRunInTheBackgroundWhileOpen) {
 std::string MakeGarbage(const TempFolder&) {
     std::string bytes(8192, '\0');
     unsigned state = 12345;
-    for (char& byte : bytes) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    for (char& byte : bytes)
+        byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
     return bytes;
 }
 
@@ -203,7 +209,8 @@ std::string MakeOtherDatabase(const TempFolder& folder) {
 std::filesystem::path MakeStoreFile(const TempFolder& folder) {
     const auto file = folder / "source.sqlite";
     auto store = PreferenceStore::Open(file);
-    for (int i = 0; i < 400; ++i) store->SetString("kept" + std::to_string(i), std::string(200, 'v'));
+    for (int i = 0; i < 400; ++i)
+        store->SetString("kept" + std::to_string(i), std::string(200, 'v'));
     return file;
 }
 
@@ -215,7 +222,8 @@ std::string MakeStoreWithRenamedTable(const TempFolder& folder) {
 
 std::string MakeDamagedStore(const TempFolder& folder) {
     std::string bytes = ReadFileBytes(MakeStoreFile(folder));
-    for (std::size_t i = 4096; i < bytes.size(); i += 4096) bytes.replace(i, 16, 16, '\xa5');
+    for (std::size_t i = 4096; i < bytes.size(); i += 4096)
+        bytes.replace(i, 16, 16, '\xa5');
     return bytes;
 }
 
