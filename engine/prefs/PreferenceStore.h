@@ -40,10 +40,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes are already on disk when a set returns; kept for callers that flush at safe points.
+    // Every set is written through when it returns; kept for callers that flush at safe points.
     void Save() {}
 
     // Sees every successful set, with the value as text (floats in shortest round-trip form).
+    // Deletions are not reported.
     void SetWriteObserver(WriteObserver observer) { _observer = std::move(observer); }
 
     const std::filesystem::path& File() const { return _file->File(); }
