@@ -22,6 +22,16 @@ SDL_Rect TargetPixels(const Letterbox& box, const Rect& logical) {
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+// SDL2_image cannot size an SVG without these (and leaks a little when it tries), so such a file
+// is refused before it gets there.
+bool SvgDeclaresSize(std::string_view text) {
+    std::size_t start = text.find("<svg");
+    if (start == std::string_view::npos) return false;
+    std::string_view tag = text.substr(start, text.find('>', start) - start);
+    bool hasWidth = tag.find("width") != std::string_view::npos, hasHeight = tag.find("height") != std::string_view::npos;
+    return tag.find("viewBox") != std::string_view::npos || (hasWidth && hasHeight);
+}
+
 SDL_Color ToSdl(Color c) {
     Rgba8 b = ToRgba8(c);
     return {b.r, b.g, b.b, b.a};
@@ -252,18 +262,24 @@ void SdlRenderBackend::ApplyClip(const Rect& clip) {
 
 bool SdlRenderBackend::LoadTextureFile(const std::string& path, PixelSize rasterSize, int id, PixelSize& size,
                                        std::string& error) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) {
+    std::size_t length = 0;
+    void* data = SDL_LoadFile(path.c_str(), &length);
+    if (data == nullptr) {
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* surface = rasterSize.IsEmpty() ? IMG_Load_RW(file, 0)
-                                                : IMG_LoadSizedSVG_RW(file, rasterSize.width, rasterSize.height);
-    SDL_RWclose(file);
-    if (surface == nullptr) {
-        error = IMG_GetError();
-        return false;
+    SDL_RWops* file = SDL_RWFromConstMem(data, static_cast<int>(length));
+    SDL_Surface* surface = nullptr;
+    if (IMG_isSVG(file) && !SvgDeclaresSize({static_cast<const char*>(data), length})) {
+        error = "the SVG has no width and height or viewBox";
+    } else {
+        surface = rasterSize.IsEmpty() ? IMG_Load_RW(file, 0)
+                                       : IMG_LoadSizedSVG_RW(file, rasterSize.width, rasterSize.height);
+        if (surface == nullptr) error = IMG_GetError();
     }
+    SDL_RWclose(file);
+    SDL_free(data);
+    if (surface == nullptr) return false;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     size = {surface->w, surface->h};
     SDL_FreeSurface(surface);

@@ -9,9 +9,24 @@
 #include "engine/render/Window.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace tarn;
 
 namespace {
+
+// SDL's X11 start-up leaves a libdbus buffer behind when it fails, which is not ours to free.
+struct IgnoreLibraryLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+    IgnoreLibraryLeaks() { __lsan_disable(); }
+    ~IgnoreLibraryLeaks() { __lsan_enable(); }
+#else
+    IgnoreLibraryLeaks() {}
+    ~IgnoreLibraryLeaks() {}
+#endif
+};
 
 // Sets or clears an environment variable for the test's span.
 class EnvOverride {
@@ -52,7 +67,10 @@ TEST(WindowTest, ADisplayThatIsNotThereFailsWithTheReason) {
     EnvOverride driver("SDL_VIDEODRIVER", "x11"), x11("DISPLAY", ":93517"), wayland("WAYLAND_DISPLAY", nullptr);
     Window window;
     std::string reason;
-    EXPECT_FALSE(window.Open({}, &reason));
+    {
+        IgnoreLibraryLeaks ignore;
+        EXPECT_FALSE(window.Open({}, &reason));
+    }
     EXPECT_FALSE(reason.empty());
 }
 
