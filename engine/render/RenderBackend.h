@@ -56,6 +56,15 @@ public:
     void DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices = {});
 
     void DrawText(std::string_view text, const TextStyle& style, const Rect& rect);
+    void DrawText(std::string_view text, float fontSize, Color color, const Rect& rect,
+                  HorizontalAlign horizontal = HorizontalAlign::Left, VerticalAlign vertical = VerticalAlign::Top) {
+        TextStyle style;
+        style.fontSize = fontSize;
+        style.color = color;
+        style.horizontal = horizontal;
+        style.vertical = vertical;
+        DrawText(text, style, rect);
+    }
     // The size of the laid-out block; wrapWidth applies only when style.wrap is set.
     Vector2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0);
 

@@ -166,6 +166,7 @@ void SdlRenderBackend::SubmitTriangles(TextureHandle texture, std::span<const Ve
         Vector2 p = _letterbox.ToTarget(vertices[i].position);
         _vertexScratch[i] = {{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
     }
+    TARN_ASSERT(texture.id <= static_cast<int>(_textures.size()), "a texture handle from another backend");
     SDL_Texture* sdlTexture = texture.IsValid() ? _textures[texture.id - 1] : nullptr;
     SDL_RenderGeometry(_renderer, sdlTexture, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/RenderTypes.h"
 
 struct SDL_Window;
@@ -55,6 +56,11 @@ public:
     SDL_Window* Handle() const { return _window; }
     SDL_Renderer* Renderer() const { return _renderer; }
     PixelSize OutputSize() const;
+    // How a logical frame sits in the window now; maps mouse positions back to logical pixels.
+    Letterbox Fit(Vector2 logicalSize) const {
+        PixelSize output = OutputSize();
+        return Letterbox::Fit(logicalSize, {static_cast<float>(output.width), static_cast<float>(output.height)});
+    }
     void Present();
     // Everything that happened since the last call; key repeats are left out.
     std::vector<WindowEvent> PollEvents();

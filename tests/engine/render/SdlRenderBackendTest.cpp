@@ -265,8 +265,7 @@ TEST_F(SdlRenderBackendTest, OneCachedLineServesEveryColour) {
     backend->BeginFrame(200, 40, Color::Black());
     style.color = {1, 0, 0, 1};
     backend->DrawText("\xe2\x96\x88", style, {0, 0, 100, 40});
-    style.color = {0, 0, 1, 1};
-    backend->DrawText("\xe2\x96\x88", style, {100, 0, 100, 40});
+    backend->DrawText("\xe2\x96\x88", 30, {0, 0, 1, 1}, {100, 0, 100, 40});
     backend->EndFrame();
     EXPECT_EQ(backend->CachedTextCount(), 1);
     Image frame = Frame();

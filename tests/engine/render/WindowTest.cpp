@@ -110,6 +110,7 @@ TEST(WindowTest, DrawsCapturesAndPresentsOnTheDummyDriver) {
         EXPECT_NEAR(topLeft.y, 0, 0.01f);
         EXPECT_NEAR(bottomRight.x, 1080, 0.01f);
         EXPECT_NEAR(bottomRight.y, 1200, 0.01f);
+        EXPECT_EQ(window.Fit({1080, 1200}).offset, box.offset) << "the window maps mouse positions the same way";
     }
     window.Close();
 }
