@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameInfo.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,18 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "Quit after this many frames");
     app.add_option("--content", contentDir, "Folder of the game's content");
     app.add_option("--seed", seed, "Seed of every random choice");
+    std::string checkContent;
+    app.add_option("--check-content", checkContent, "Check every content file under DIR, print each fault, exit 1 on any");
     CLI11_PARSE(app, argc, argv);
+
+    if (!checkContent.empty()) {
+        tarn::Log::SetStderrEnabled(false);
+        tarn::Runtime checker;
+        tarn::ContentLibrary library(checker, checkContent);
+        tarn::ContentErrors errors = library.CheckAll();
+        for (const auto& error : errors) std::printf("%s\n", error.ToString().c_str());
+        return errors.empty() ? 0 : 1;
+    }
 
     tarn::Runtime runtime(seed);
     runtime.RegisterScene("empty", [](tarn::Scene&, std::string&) { return true; });

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Runtime.h"
+
+namespace tarn {
+
+struct TypeInfo;
+
+// The game's authored content: JSON files under one folder, each an asset, a template or a scene,
+// found by path without the ".json" ending ("Prefab/AudioManager", "Scenes/Home"). Files are loaded
+// on first use and kept for the run; assets go to the runtime (enabled as they load), templates stay
+// here. Every fault of a file is reported at once as "FILE:POINTER: message" and never crashes:
+// what failed to decode keeps its default.
+//
+// File forms:
+//   {"kind": "asset", "type": "GameEventSO", "fields": {...}}
+//   {"kind": "template", "root": NODE}
+//   {"kind": "scene", "roots": [NODE, ...]}
+//   NODE: {"name": "Button", "tag": "Untagged", "active": true, "position": [x, y, z],
+//          "rotation": [x, y, z] (degrees), "scale": [x, y, z],
+//          "transform": {"type": "RectTransform", "fields": {...}},
+//          "components": [{"type": "Image", "enabled": true, "fields": {...}}], "children": [NODE, ...]}
+// References: {"asset": path}, {"template": path}, {"object": "Root/Child"[, "component": type]}
+// where object paths start at a root of the same template or scene.
+class ContentLibrary {
+public:
+    ContentLibrary(Runtime& runtime, std::filesystem::path root);
+    ~ContentLibrary();
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+    // Installs the library as the runtime's content service and scene source ("Home" loads
+    // "Scenes/Home").
+    static ContentLibrary& Install(Runtime& runtime, std::filesystem::path root);
+    static ContentLibrary* Of(const Runtime& runtime);
+
+    const std::filesystem::path& root() const { return _root; }
+
+    // An asset or template by content path, or nullptr (with a logged reason). Absolute paths and
+    // paths that leave the content folder are refused.
+    Object* Load(std::string_view path);
+    DataAsset* LoadAsset(std::string_view path);
+    ObjectTemplate* LoadTemplate(std::string_view path);
+    // Adds a scene's objects (dormant) to `scene`; false when the scene file has errors.
+    bool BuildScene(const std::string& path, Scene& scene, std::string& error);
+
+    // The authored fields of a component or asset as content would write them (references by path).
+    nlohmann::json EncodeFields(Object& object) const;
+
+    // Loads every file under the folder and returns all faults, sorted by file.
+    ContentErrors CheckAll();
+    const ContentErrors& errors() const { return _errors; }
+    const TypeInfo* TypeOfAsset(const DataAsset& asset) const;
+
+    // Whether `path` is a safe content path; fills `reason` when it is not.
+    static bool IsSafePath(std::string_view path, std::string* reason = nullptr);
+
+private:
+    struct ParsedTree;
+    struct FileEntry;
+    class FileScope;
+
+    FileEntry* Open(std::string_view path, std::string* reason);
+    bool ParseTree(FileEntry& file, const nlohmann::json& roots, const std::string& pointer, ParsedTree& tree);
+    void LoadFile(FileEntry& file);
+    void Report(FileEntry& file, const std::string& pointer, const std::string& message);
+
+    Runtime& _runtime;
+    std::filesystem::path _root;
+    std::map<std::string, std::unique_ptr<FileEntry>, std::less<>> _files;
+    std::map<const DataAsset*, const TypeInfo*> _assetTypes;
+    ContentErrors _errors;
+};
+
+}  // namespace tarn

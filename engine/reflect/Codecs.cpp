@@ -1,0 +1,348 @@
+#include "engine/reflect/Codecs.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tarn {
+
+std::string JsonKindName(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "an integer";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "an unsupported value";
+    }
+}
+
+std::string DescribeType(std::type_index type, const char* fallback) {
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) return info->name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    if (status != 0 || !demangled) return fallback;
+    std::string name = demangled.get();
+    std::size_t colon = name.rfind("::", name.find('<'));
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+namespace codec_detail {
+
+bool ReadFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    out = value.get<float>();
+    return true;
+}
+
+bool ReadVector(const json& value, float* out, int count, int required) {
+    if (value.is_array()) {
+        if (static_cast<int>(value.size()) < required || static_cast<int>(value.size()) > count) return false;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!ReadFloat(value[i], out[i])) return false;
+        }
+        return true;
+    }
+    if (value.is_object()) {
+        const char* names[] = {"x", "y", "z"};
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            int index = -1;
+            for (int i = 0; i < count; ++i) {
+                if (it.key() == names[i]) index = i;
+            }
+            if (index < 0 || !ReadFloat(it.value(), out[index])) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool ReadColor(const json& value, Color& out) {
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) return false;
+        float channels[4] = {1, 1, 1, 1};
+        for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+            char* end = nullptr;
+            std::string pair = text.substr(i, 2);
+            long byte = std::strtol(pair.c_str(), &end, 16);
+            if (end != pair.c_str() + 2) return false;
+            channels[c] = static_cast<float>(byte) / 255.0f;
+        }
+        out = {channels[0], channels[1], channels[2], channels[3]};
+        return true;
+    }
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        float channels[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!ReadFloat(value[i], channels[i])) return false;
+        }
+        out = {channels[0], channels[1], channels[2], channels[3]};
+        return true;
+    }
+    return false;
+}
+
+std::string RecordCodec::Expected() const {
+    const TypeInfo* info = TypeRegistry::Instance().Find(_type);
+    return "an object of fields of " + (info ? info->name : DescribeType(_type, "a record"));
+}
+
+FieldApply RecordCodec::Decode(const json& value, LoadScope& scope, const std::string& pointer) const {
+    const TypeInfo* info = TypeRegistry::Instance().Find(_type);
+    if (!info) {
+        scope.Error(pointer, "type " + DescribeType(_type, "?") + " is not registered for content");
+        return {};
+    }
+    if (!value.is_object()) {
+        scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
+        return {};
+    }
+    struct Step {
+        const FieldInfo* field;
+        FieldApply apply;
+    };
+    std::vector<Step> steps;
+    bool ok = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const FieldInfo* field = info->FindField(it.key());
+        std::string at = pointer + "/" + it.key();
+        if (!field) {
+            scope.Error(at, "unknown field '" + it.key() + "' of " + info->name);
+            ok = false;
+            continue;
+        }
+        FieldApply apply = field->codec->Decode(it.value(), scope, at);
+        if (!apply) {
+            ok = false;
+            continue;
+        }
+        steps.push_back({field, std::move(apply)});
+    }
+    if (!ok) return {};
+    return [steps](void* record, InstantiationContext& context) {
+        for (const auto& step : steps) step.field->access(record, [&](void* field) { step.apply(field, context); });
+    };
+}
+
+nlohmann::json RecordCodec::Encode(const void* record, const WriteScope& scope) const {
+    json out = json::object();
+    const TypeInfo* info = TypeRegistry::Instance().Find(_type);
+    if (!info) return out;
+    for (const auto& field : info->fields) {
+        field.access(const_cast<void*>(record), [&](void* value) { out[field.name] = field.codec->Encode(value, scope); });
+    }
+    return out;
+}
+
+Object* ResolvedTarget::Resolve(const InstantiationContext& context) const {
+    if (loaded) return loaded;
+    if (node < 0 || node >= static_cast<int>(context.objects.size())) return nullptr;
+    if (slot < 0) return context.objects[node];
+    const auto& components = context.components[node];
+    return slot < static_cast<int>(components.size()) ? components[slot] : nullptr;
+}
+
+bool DecodeTarget(const json& value, LoadScope& scope, const std::string& pointer, const TargetRules& rules,
+                  ResolvedTarget& out) {
+    out = {};
+    if (value.is_null()) return true;
+    auto fail = [&](const std::string& at, const std::string& message) {
+        scope.Error(at, message);
+        return false;
+    };
+    if (!value.is_object()) return fail(pointer, "expected " + rules.expected + ", got " + JsonKindName(value));
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it.key() != "asset" && it.key() != "template" && it.key() != "object" && it.key() != "component") {
+            return fail(pointer + "/" + it.key(), "unknown key '" + it.key() + "' in a reference");
+        }
+    }
+    auto readPath = [&](const char* key, std::string& path) {
+        const json& entry = value[key];
+        if (!entry.is_string()) return fail(pointer + "/" + key, std::string("expected a path, got ") + JsonKindName(entry));
+        path = entry.get<std::string>();
+        return true;
+    };
+    std::string path;
+    if (value.contains("asset")) {
+        if (!rules.assets) return fail(pointer, "expected " + rules.expected + ", got an asset reference");
+        if (!readPath("asset", path)) return false;
+        DataAsset* asset = scope.FindAsset(path);
+        if (!asset) return fail(pointer + "/asset", "unresolved reference: no asset '" + path + "'");
+        const TypeInfo* type = scope.TypeOfAsset(*asset);
+        if (!rules.fits(asset)) {
+            return fail(pointer + "/asset", "asset '" + path + "' is a " + (type ? type->name : "?") + ", expected " + rules.expected);
+        }
+        out.loaded = asset;
+        out.type = type;
+        return true;
+    }
+    if (value.contains("template")) {
+        if (!rules.templates) return fail(pointer, "expected " + rules.expected + ", got a template reference");
+        if (!readPath("template", path)) return false;
+        ObjectTemplate* found = scope.FindTemplate(path);
+        if (!found) return fail(pointer + "/template", "unresolved reference: no template '" + path + "'");
+        out.loaded = found;
+        return true;
+    }
+    if (!value.contains("object")) return fail(pointer, "expected " + rules.expected + ", got an object without \"asset\", \"template\" or \"object\"");
+    if (!rules.gameObject && !rules.components) return fail(pointer, "expected " + rules.expected + ", got an object reference");
+    if (!readPath("object", path)) return false;
+    if (!scope.hasObjects()) return fail(pointer + "/object", "object references are only valid inside a template or scene");
+    int node = scope.FindNode(path);
+    if (node < 0) return fail(pointer + "/object", "unresolved reference: no object at '" + path + "'");
+    const auto& types = scope.NodeComponentTypes(node);
+    out.node = node;
+    if (value.contains("component")) {
+        const json& entry = value["component"];
+        if (!entry.is_string()) return fail(pointer + "/component", "expected a type name, got " + JsonKindName(entry));
+        std::string typeName = entry.get<std::string>();
+        const TypeInfo* wanted = TypeRegistry::Instance().Find(typeName);
+        if (!wanted) return fail(pointer + "/component", "unknown type '" + typeName + "'");
+        for (std::size_t slot = 0; slot < types.size(); ++slot) {
+            if (types[slot] && types[slot]->IsA(*wanted)) {
+                if (!rules.components || !rules.fits(types[slot]->Prototype())) {
+                    return fail(pointer + "/component", "component '" + typeName + "' on '" + path + "' is not " + rules.expected);
+                }
+                out.slot = static_cast<int>(slot);
+                out.type = types[slot];
+                return true;
+            }
+        }
+        return fail(pointer + "/component", "unresolved reference: no component '" + typeName + "' on '" + path + "'");
+    }
+    if (rules.gameObject) {
+        out.type = TypeRegistry::Instance().Find(typeid(GameObject));
+        return true;
+    }
+    for (std::size_t slot = 0; slot < types.size(); ++slot) {
+        if (types[slot] && rules.fits(types[slot]->Prototype())) {
+            out.slot = static_cast<int>(slot);
+            out.type = types[slot];
+            return true;
+        }
+    }
+    return fail(pointer + "/object", "unresolved reference: no component on '" + path + "' is " + rules.expected);
+}
+
+bool DecodeCall(const json& value, LoadScope& scope, const std::string& pointer,
+                const std::vector<std::type_index>& listArguments, AuthoredCallPlan& out) {
+    auto fail = [&](const std::string& at, const std::string& message) {
+        scope.Error(at, message);
+        return false;
+    };
+    if (!value.is_object()) return fail(pointer, "expected a call {\"target\": ..., \"call\": name}, got " + JsonKindName(value));
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it.key() != "target" && it.key() != "call" && it.key() != "arg") {
+            return fail(pointer + "/" + it.key(), "unknown key '" + it.key() + "' in a call");
+        }
+    }
+    if (!value.contains("target")) return fail(pointer, "a call needs a \"target\"");
+    if (!value.contains("call") || !value["call"].is_string()) return fail(pointer + "/call", "a call needs an operation name");
+    TargetRules anything;
+    anything.assets = anything.gameObject = anything.components = true;
+    anything.fits = [](const Object*) { return true; };
+    anything.expected = "a call target";
+    if (!DecodeTarget(value["target"], scope, pointer + "/target", anything, out.target)) return false;
+    if (!out.target.loaded && out.target.node < 0) return fail(pointer + "/target", "a call needs a target, got null");
+    std::string name = value["call"].get<std::string>();
+    const TypeInfo* type = out.target.type;
+    if (!type) return fail(pointer + "/target", "the call target has no registered type");
+    out.operation = type->FindOperation(name);
+    if (!out.operation) return fail(pointer + "/call", "unknown operation '" + name + "' of " + type->name);
+    const OperationInfo& operation = *out.operation;
+    const bool hasArgument = value.contains("arg");
+    const std::string argPointer = pointer + "/arg";
+    if (operation.params.empty()) {
+        if (hasArgument) return fail(argPointer, "operation '" + name + "' takes no argument");
+        return true;
+    }
+    if (!hasArgument) {
+        if (operation.params != listArguments) {
+            return fail(pointer + "/call", "operation '" + name + "' needs an argument that this list does not pass");
+        }
+        out.passesArguments = true;
+        return true;
+    }
+    if (operation.params.size() != 1 || operation.fixedKind == ArgKind::None) {
+        return fail(argPointer, "operation '" + name + "' cannot take a fixed argument");
+    }
+    const json& arg = value["arg"];
+    auto wrongType = [&](const std::string& expected) { return fail(argPointer, "expected " + expected + ", got " + JsonKindName(arg)); };
+    switch (operation.fixedKind) {
+        case ArgKind::Bool:
+            if (!arg.is_boolean()) return wrongType("a boolean");
+            out.fixed = arg.get<bool>();
+            return true;
+        case ArgKind::Int:
+            if (!arg.is_number_integer()) return wrongType("an integer");
+            out.fixed = arg.get<int>();
+            return true;
+        case ArgKind::Float:
+            if (!arg.is_number()) return wrongType("a number");
+            out.fixed = arg.get<float>();
+            return true;
+        case ArgKind::String:
+            if (!arg.is_string()) return wrongType("a string");
+            out.fixed = arg.get<std::string>();
+            return true;
+        case ArgKind::Object: {
+            TargetRules rules;
+            rules.assets = rules.templates = rules.components = true;
+            rules.gameObject = operation.acceptsGameObject;
+            rules.fits = operation.acceptsObject;
+            rules.expected = "a reference to " + operation.objectTypeName;
+            ResolvedTarget target;
+            if (!DecodeTarget(arg, scope, argPointer, rules, target)) return false;
+            out.fixed = target;
+            return true;
+        }
+        case ArgKind::None: break;
+    }
+    return false;
+}
+
+Ref<Object> ResolveFixedObject(const FixedArgument& fixed, const InstantiationContext& context) {
+    if (const auto* target = std::get_if<ResolvedTarget>(&fixed)) return Ref<Object>(target->Resolve(context));
+    return {};
+}
+
+void InvokeFixed(Object& target, const OperationInfo& operation, const FixedArgument& fixed, const Ref<Object>& fixedObject) {
+    void* argv[1] = {nullptr};
+    switch (fixed.index()) {
+        case 0: operation.invoke(target, argv); return;
+        case 1: {
+            bool value = std::get<bool>(fixed);
+            argv[0] = &value;
+            operation.invoke(target, argv);
+            return;
+        }
+        case 2: {
+            int value = std::get<int>(fixed);
+            argv[0] = &value;
+            operation.invoke(target, argv);
+            return;
+        }
+        case 3: {
+            float value = std::get<float>(fixed);
+            argv[0] = &value;
+            operation.invoke(target, argv);
+            return;
+        }
+        case 4: {
+            std::string value = std::get<std::string>(fixed);
+            argv[0] = &value;
+            operation.invoke(target, argv);
+            return;
+        }
+        case 5: operation.invokeWithObject(target, fixedObject.get()); return;
+    }
+}
+
+}  // namespace codec_detail
+}  // namespace tarn
