@@ -188,8 +188,12 @@ void Runtime::Destroy(Component* component) {
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
-    GameObject* root = &object->transform().root().gameObject();
-    if (root != object) Log::Warning("DontDestroyOnLoad applies to the root of '" + object->name() + "'");
+    GameObject* root = object;
+    if (object->_parent) {
+        // Only a whole tree can outlive its scene; moving the root would carry unrelated objects along.
+        Log::Warning("DontDestroyOnLoad only keeps root objects; '" + object->name() + "' is not one");
+        return;
+    }
     if (root->_scene == _dontDestroyScene.get() || !root->_scene) return;
     std::unique_ptr<GameObject> owned = root->DetachFromOwner();
     root->AttachTo(nullptr, _dontDestroyScene.get(), std::move(owned));

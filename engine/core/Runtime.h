@@ -55,6 +55,7 @@ public:
     // Marks for removal at the end of the frame (children too). Safe twice and inside own hooks.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
+    // Keeps a root object across single-mode scene loads (a child is left alone, with a warning).
     void DontDestroyOnLoad(GameObject* object);
 
     DataAsset* AddAsset(std::unique_ptr<DataAsset> asset, std::string path = {});

@@ -21,13 +21,17 @@ std::string JsonKindName(const nlohmann::json& value) {
     }
 }
 
-std::string DescribeType(std::type_index type, const char* fallback) {
-    if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) return info->name;
+std::string DescribeFullType(std::type_index type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      std::free);
-    if (status != 0 || !demangled) return fallback;
-    std::string name = demangled.get();
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
+
+std::string DescribeType(std::type_index type, const char* fallback) {
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) return info->name;
+    std::string name = DescribeFullType(type);
+    if (name.empty()) return fallback;
     std::size_t colon = name.rfind("::", name.find('<'));
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }

@@ -92,5 +92,7 @@ private:
 
 // The registered name of a type, else its C++ name without namespaces, else `fallback`.
 std::string DescribeType(std::type_index type, const char* fallback);
+// The C++ name of a type with its namespaces ("Tarn_Popup::TarnPopupContainer").
+std::string DescribeFullType(std::type_index type);
 
 }  // namespace tarn
