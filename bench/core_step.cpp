@@ -15,22 +15,42 @@ struct Spinner : Component {
     float angle = 0;
     void Update() override { angle += time().deltaTime; }
 };
+struct Counter : Component {
+    float total = 0;
+    void Update() override { total -= time().deltaTime; }
+};
 
 // The limit: the same work as plain virtual calls over a vector.
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void Update(float dt) = 0;
 };
+// Two kinds, as a scene has, so that the compiler cannot turn the virtual calls into inlined ones.
 struct PlainSpinner : PlainBase {
     float angle = 0;
     void Update(float dt) override { angle += dt; }
 };
+struct PlainCounter : PlainBase {
+    float total = 0;
+    void Update(float dt) override { total -= dt; }
+};
+std::unique_ptr<PlainBase> MakePlain(int i) {
+    if (i % 2) return std::make_unique<PlainCounter>();
+    return std::make_unique<PlainSpinner>();
+}
 
 void BM_RuntimeStep1000Updaters(benchmark::State& state) {
     Runtime runtime;
     runtime.RegisterScene("bench", [](Scene&, std::string&) { return true; });
     runtime.LoadScene("bench");
-    for (int i = 0; i < kObjects; ++i) runtime.CreateGameObject("spinner")->AddComponent<Spinner>();
+    for (int i = 0; i < kObjects; ++i) {
+        GameObject* object = runtime.CreateGameObject("spinner");
+        if (i % 2) {
+            object->AddComponent<Counter>();
+        } else {
+            object->AddComponent<Spinner>();
+        }
+    }
     runtime.Step(1.0 / 60.0);
     for (auto _ : state) runtime.Step(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * kObjects);
@@ -39,7 +59,7 @@ BENCHMARK(BM_RuntimeStep1000Updaters);
 
 void BM_PlainLoop1000VirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < kObjects; ++i) objects.push_back(MakePlain(i));
     for (auto _ : state) {
         for (auto& object : objects) object->Update(1.0f / 60.0f);
         benchmark::ClobberMemory();
@@ -55,7 +75,7 @@ void BM_PlainLoop1000VirtualCallsSpread(benchmark::State& state) {
     std::vector<std::unique_ptr<char[]>> padding;
     for (int i = 0; i < kObjects; ++i) {
         padding.push_back(std::make_unique<char[]>(sizeof(GameObject) + sizeof(Transform) + 64));
-        objects.push_back(std::make_unique<PlainSpinner>());
+        objects.push_back(MakePlain(i));
     }
     for (auto _ : state) {
         for (auto& object : objects) object->Update(1.0f / 60.0f);
