@@ -153,6 +153,10 @@ void AnimationState::MakeCurrent(Track& track, const EntryPtr& entry) {
         }
     }
     track.current = entry;
+}
+
+void AnimationState::Start(const EntryPtr& entry) {
+    entry->_started = true;
     _notices.push_back({entry, NoticeKind::Start});
 }
 
@@ -264,6 +268,8 @@ void AnimationState::Update(float delta) {
             step = -current->_delay;
             current->_delay = 0;
         }
+        if (!current->_started)
+            Start(current);
         current->_trackTime += step * current->_timeScale;
         ReportTime(current);
         UpdateMixingFrom(track, *current, step);
@@ -276,6 +282,7 @@ void AnimationState::Update(float delta) {
             next->_trackTime = overshoot * next->_timeScale;
             next->_mixTime = overshoot;
             MakeCurrent(track, next);
+            Start(next);
             ReportTime(next);
             current = std::move(next);
         }

@@ -92,6 +92,7 @@ private:
     TrackEntryHandle Set(int track, const Animation& animation, bool loop, float mixDuration);
     TrackEntryHandle Add(int track, const Animation& animation, bool loop, float delay, float mixDuration);
     void MakeCurrent(Track& track, const EntryPtr& entry);
+    void Start(const EntryPtr& entry);
     void End(const EntryPtr& entry);
     void EndMixChain(Track& track, EntryPtr entry, bool resetPose);
     void DropQueue(const EntryPtr& entry);

@@ -43,7 +43,8 @@ private:
 //
 // Callbacks run inside the AnimationState call that caused them (Update, SetAnimation,
 // ClearTracks...), after the state has finished changing, so they may set or clear animations:
-//   onStart    the entry became the track's current entry
+//   onStart    the entry's first update as the track's current entry (after its delay), so a
+//              callback set on the entry SetAnimation returns is in time for it
 //   onEvent    one of the animation's events was passed (not while the entry is mixing out)
 //   onComplete the animation reached its end; for a looping entry, at the end of every loop
 //   onEnd      the entry left the state (replaced and mixed out, cleared, or dropped from the
@@ -123,6 +124,7 @@ private:
     float _delay = 0;
     float _eventTime = 0;         // track time up to which events and Complete have been reported
     bool _eventsStarted = false;  // whether time 0 itself has been reported
+    bool _started = false;
     bool _applied = false;
     bool _ended = false;
     std::shared_ptr<TrackEntry> _from;  // the entry this one is fading in over
