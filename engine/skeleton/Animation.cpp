@@ -26,15 +26,10 @@ Value Sample(const std::vector<Keyframe<Value>>& keys, float time, Mix mix) {
     return mix(key.value, next.value, key.curve.Apply((time - key.time) / (next.time - key.time)));
 }
 
-float MixFloat(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-Vector2 MixVector(Vector2 a, Vector2 b, float t) {
-    return Vector2::Lerp(a, b, t);
-}
-Color MixColor(Color a, Color b, float t) {
-    return Color::Lerp(a, b, t);
-}
+// Function objects rather than function pointers, so Sample inlines them.
+constexpr auto MixFloat = [](float a, float b, float t) { return a + (b - a) * t; };
+constexpr auto MixVector = [](Vector2 a, Vector2 b, float t) { return Vector2::Lerp(a, b, t); };
+constexpr auto MixColor = [](Color a, Color b, float t) { return Color::Lerp(a, b, t); };
 
 }  // namespace
 
