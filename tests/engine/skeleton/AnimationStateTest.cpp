@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,10 @@ struct QueueCase {
     float defaultMix;
     float expectedStart;  // seconds after queueing at which the second entry takes over
 };
+
+void PrintTo(const QueueCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AnimationStateQueueTest : public AnimationStateTest, public ::testing::WithParamInterface<QueueCase> {};
 

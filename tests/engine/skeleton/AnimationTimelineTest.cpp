@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ struct TimelineCase {
     Probe probe;
     std::vector<float> expected;
 };
+
+void PrintTo(const TimelineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 Skeleton PoseAt(const SkeletonFiles& files, const char* animation, float time) {
     Json document = BaseSkeleton();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "engine/skeleton/SkeletonDataLoader.h"
@@ -88,6 +90,10 @@ struct LoaderErrorCase {
     const char* pointer;
     const char* message;
 };
+
+void PrintTo(const LoaderErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SkeletonDataLoaderErrorTest : public ::testing::TestWithParam<LoaderErrorCase> {};
 
