@@ -22,6 +22,11 @@ class Skeleton;
 // them keys fade to or from what lies below. Attachments switch at once: the new entry's keys
 // (or the setup attachment, for slots only the old entry keyed) apply from the mix's start.
 // Properties no entry keys are left as they are, and ClearTracks leaves the pose where it is.
+// A frozen entry (time scale 0) still poses the skeleton at its track time on every Apply.
+//
+// A replaced entry mixes out and ends at the first Update at which the new entry's mix time
+// reaches its mix duration (with no mix: the next Update). An entry replaced before any Apply
+// has shown it ends at once, and the new entry fades in over what that one was fading from.
 //
 // Queue rule (AddAnimation): a delay above 0 starts the new entry when the previous entry's
 // track time reaches the delay; a delay of 0 or below starts it at the previous entry's end

@@ -4,15 +4,15 @@
 //
 // A skeleton is a tree of bones, slots that show one image each on a bone (in draw order, first
 // drawn first), skins that say which image a slot shows under which name, and animations.
-// Coordinates are in world units with y up; angles are degrees, counter-clockwise.
+// Coordinates are in world units with y up; angles are degrees, counter-clockwise. Example:
 //
 //   {
-//     "bones": [                                 parents before children
+//     "bones": [
 //       {"name": "root"},
 //       {"name": "body", "parent": "root", "y": 40, "length": 50},
 //       {"name": "head", "parent": "body", "x": 50, "rotation": 90, "scaleX": 1, "scaleY": 1}
 //     ],
-//     "slots": [                                 draw order
+//     "slots": [
 //       {"name": "body", "bone": "body", "attachment": "body"},
 //       {"name": "head", "bone": "head", "attachment": "head", "color": "ffffffff"}
 //     ],
@@ -46,13 +46,14 @@
 //   "rrggbbaa" hex, "#" allowed (white).
 // Skins: "name" (required, unique; the skin named "default" is searched after the current one)
 //   and "attachments": slot name -> attachment name -> region. A region has "image" (required,
-//   a PNG or SVG path relative to this file's folder, which must exist and stay inside it),
+//   an image path (PNG or SVG) relative to this file's folder, which must exist and stay inside it),
 //   "width" and "height" (required, above 0), "x", "y", "rotation", "scaleX", "scaleY" placing
 //   the image's centre in the bone's space, and "uv": [u0, v0, u1, v1] for a part of the image
 //   (default [0, 0, 1, 1], v = 0 at the top).
 // Animations: "name" (required, unique), "bones": bone name -> "rotate" | "translate" | "scale",
 //   "slots": slot name -> "attachment" | "color", and "events". A timeline is a list of keys
-//   {"time", "value", "curve"}: times in seconds, starting at 0 or later and strictly rising.
+//   {"time", "value", "curve"}: "time" in seconds (default 0), 0 or later and strictly rising
+//   from key to key; "value" required.
 //   Values: rotate a number of degrees added to the setup rotation; translate [x, y] added to
 //   the setup position; scale [x, y] multiplying the setup scale; attachment a name or null;
 //   color a colour string. "curve" eases from this key to the next: "linear" (default),
@@ -98,6 +99,9 @@ public:
 
 private:
     friend class SkeletonDataLoader;
+
+    // Only the loader builds data, so every instance has its default skin.
+    SkeletonData() = default;
 
     std::string _name;
     std::filesystem::path _folder;

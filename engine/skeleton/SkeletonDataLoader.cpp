@@ -98,7 +98,7 @@ bool StaysInside(const std::filesystem::path& path) {
 class SkeletonDataLoader::Reader {
 public:
     Reader(const std::string& file, const std::filesystem::path& folder, ContentErrors& errors)
-        : _file(file), _folder(folder), _errors(errors), _data(std::make_shared<SkeletonData>()) {}
+        : _file(file), _folder(folder), _errors(errors), _data(new SkeletonData()) {}
 
     std::shared_ptr<const SkeletonData> Load(std::string_view text) {
         size_t before = _errors.size();

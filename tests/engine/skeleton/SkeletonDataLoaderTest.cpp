@@ -2,7 +2,10 @@
 
 #include <ostream>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "engine/skeleton/SkeletonDataLoader.h"
 #include "tests/engine/skeleton/SkeletonTestFiles.h"
@@ -82,6 +85,33 @@ TEST(SkeletonDataLoaderTest, ReadsAFileFromDiskWithImagesBesideIt) {
     EXPECT_TRUE(errors.empty());
     ASSERT_TRUE(data);
     EXPECT_EQ(data->Folder(), files.Folder().Path());
+}
+
+// Content authors copy the example at the top of SkeletonData.h, so it has to load.
+TEST(SkeletonDataLoaderTest, TheDocumentedExampleLoads) {
+    std::ifstream header(std::string(TARN_SOURCE_DIR) + "/engine/skeleton/SkeletonData.h");
+    std::string line, example;
+    bool inside = false;
+    while (std::getline(header, line)) {
+        if (line == "//   {")
+            inside = true;
+        if (inside)
+            example += line.substr(std::min<size_t>(line.size(), 2)) + "\n";
+        if (line == "//   }")
+            break;
+    }
+    ASSERT_FALSE(example.empty());
+    tarn::testing::TempFolder folder;
+    for (const char* image : {"images/body.png", "images/head.png", "images/head-gold.png"})
+        folder.Write(image, "png");
+    ContentErrors errors;
+    auto data = SkeletonDataLoader::LoadText(example, "example.json", folder.Path(), errors);
+    for (const ContentError& error : errors)
+        ADD_FAILURE() << error.ToString();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Bones().size(), 3u);
+    EXPECT_TRUE(data->FindSkin("gold"));
+    EXPECT_FLOAT_EQ(data->FindAnimation("dance")->Duration(), 1);
 }
 
 struct LoaderErrorCase {
