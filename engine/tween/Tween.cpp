@@ -5,43 +5,43 @@
 namespace tarn {
 
 bool Tween::IsActive() const {
-    auto* slot = TweenEngine::Find(*this);
-    return slot && slot->target;
+    auto found = TweenEngine::Find(*this);
+    return found && found.motion->life->alive;
 }
 
 bool Tween::IsPlaying() const {
-    auto* slot = TweenEngine::Find(*this);
-    return slot && slot->target && slot->phase == TweenEngine::Phase::Running;
+    auto found = TweenEngine::Find(*this);
+    return found && found.motion->life->alive && found.motion->phase == TweenEngine::Phase::Running;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    auto* slot = TweenEngine::Find(*this);
-    if (slot && slot->phase == TweenEngine::Phase::Waiting) slot->delay = seconds > 0 ? seconds : 0;
+    auto found = TweenEngine::Find(*this);
+    if (found && found.motion->phase == TweenEngine::Phase::Waiting) found.motion->delay = seconds > 0 ? seconds : 0;
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* slot = TweenEngine::Find(*this)) slot->ease = ease;
+    if (auto found = TweenEngine::Find(*this)) found.motion->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetUnscaled(bool unscaled) {
-    if (auto* slot = TweenEngine::Find(*this)) slot->unscaled = unscaled;
+    if (auto found = TweenEngine::Find(*this)) found.motion->unscaled = unscaled;
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto* slot = TweenEngine::Find(*this)) slot->onComplete = std::move(callback);
+    if (auto found = TweenEngine::Find(*this)) found.binding->onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (auto* slot = TweenEngine::Find(*this)) slot->onKill = std::move(callback);
+    if (auto found = TweenEngine::Find(*this)) found.binding->onKill = std::move(callback);
     return *this;
 }
 
 void Tween::Kill(bool complete) {
-    if (auto* slot = TweenEngine::Find(*this)) _link->engine->KillSlot(*slot, complete);
+    if (auto found = TweenEngine::Find(*this)) found.engine->KillSlot(found.index, complete);
 }
 
 }  // namespace tarn

@@ -14,18 +14,20 @@ namespace {
 // Absorbs the rounding of summed frame times, so that 60 frames of 1/60 s make a full second.
 constexpr double kEpsilon = 1e-6;
 
-// A running game reports a throwing callback and goes on; returns false when `call` threw.
+std::string Describe(const Object* target) {
+    return "a tween of '" + (target ? target->name() : std::string("(destroyed)")) + "'";
+}
+
+// A running game reports a throwing callback and goes on.
 template <class F>
-bool Guarded(const char* what, F&& call) {
+void Guarded(const char* what, const Object* target, F&& call) {
     try {
         call();
-        return true;
     } catch (const std::exception& error) {
-        Log::Error(std::string("exception in tween ") + what + ": " + error.what());
+        Log::Error(std::string("exception in the ") + what + " of " + Describe(target) + ": " + error.what());
     } catch (...) {
-        Log::Error(std::string("exception in tween ") + what);
+        Log::Error(std::string("exception in the ") + what + " of " + Describe(target));
     }
-    return false;
 }
 
 }  // namespace
@@ -48,8 +50,8 @@ TweenEngine::TweenEngine(Runtime& runtime) : TweenEngine() { _runtime = &runtime
 TweenEngine::~TweenEngine() {
     _link->engine = nullptr;
     for (auto& page : _pages) {
-        for (Slot& slot : page->slots) {
-            if (slot.phase != Phase::Free) slot.drop(slot);
+        for (std::uint32_t i = 0; i < kPageSize; ++i) {
+            if (page->motions[i].phase != Phase::Free) page->bindings[i].drop(page->motions[i]);
         }
     }
 }
@@ -65,38 +67,46 @@ std::uint32_t TweenEngine::Acquire(Object& target, float duration) {
         auto page = std::make_unique<Page>();
         const auto first = static_cast<std::uint32_t>(_pages.size()) * kPageSize;
         for (std::uint32_t i = 0; i < kPageSize; ++i) {
-            page->slots[i].nextFree = i + 1 < kPageSize ? first + i + 1 : kNoSlot;
+            page->motions[i].index = first + i;
+            page->bindings[i].nextFree = i + 1 < kPageSize ? first + i + 1 : kNoSlot;
         }
         _pages.push_back(std::move(page));
         _freeHead = first;
     }
     const std::uint32_t index = _freeHead;
-    Slot& slot = SlotAt(index);
-    _freeHead = slot.nextFree;
-    slot.nextFree = kNoSlot;
-    slot.phase = Phase::Waiting;
-    slot.target = Ref<Object>(&target);
-    slot.start = {};
-    slot.clock = 0;
-    slot.delay = 0;
-    slot.duration = duration > 0 ? duration : 0;
-    slot.createdFrame = _runtime ? _runtime->time().frameCount : _frame;
-    slot.ease = kDefaultEase;
-    slot.unscaled = false;
-    _active.push_back(index);
+    Motion& motion = MotionAt(index);
+    Binding& binding = BindingAt(index);
+    _freeHead = binding.nextFree;
+    binding.nextFree = kNoSlot;
+    binding.target = Ref<Object>(&target);
+    binding.read = &NoAccess;
+    binding.drop = &NoAccess;
+    motion.write = &NoWrite;
+    motion.life = target.lifetime().get();
+    motion.phase = Phase::Waiting;
+    motion.start = {};
+    motion.clock = 0;
+    motion.delay = 0;
+    motion.duration = duration > 0 ? duration : 0;
+    motion.inverseDuration = duration > 0 ? 1 / duration : 0;
+    motion.createdFrame = _runtime ? _runtime->time().frameCount : _frame;
+    motion.ease = kDefaultEase;
+    motion.unscaled = false;
+    _active.push_back(&motion);
     ++_activeCount;
     return index;
 }
 
-Tween TweenEngine::HandleOf(std::uint32_t index) { return Tween(_link, index, SlotAt(index).generation); }
+Tween TweenEngine::HandleOf(std::uint32_t index) { return Tween(_link, index, BindingAt(index).generation); }
 
-TweenEngine::Slot* TweenEngine::Find(const Tween& handle) {
+TweenEngine::Found TweenEngine::Find(const Tween& handle) {
     TweenEngine* engine = handle._link ? handle._link->engine : nullptr;
-    if (!engine || handle._index / kPageSize >= engine->_pages.size()) return nullptr;
-    Slot& slot = engine->SlotAt(handle._index);
-    if (slot.generation != handle._generation) return nullptr;
-    if (slot.phase != Phase::Waiting && slot.phase != Phase::Running) return nullptr;
-    return &slot;
+    if (!engine || handle._index / kPageSize >= engine->_pages.size()) return {};
+    Motion& motion = engine->MotionAt(handle._index);
+    Binding& binding = engine->BindingAt(handle._index);
+    if (binding.generation != handle._generation) return {};
+    if (motion.phase != Phase::Waiting && motion.phase != Phase::Running) return {};
+    return {engine, handle._index, &motion, &binding};
 }
 
 void TweenEngine::Advance(float deltaTime, float unscaledDeltaTime) {
@@ -106,66 +116,82 @@ void TweenEngine::Advance(float deltaTime, float unscaledDeltaTime) {
     _frame = _runtime ? _runtime->time().frameCount : _frame + 1;
     // Tweens created by callbacks during the walk are appended and wait for the next frame.
     const std::size_t count = _active.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = SlotAt(_active[i]);
-        if (slot.phase == Phase::Ended || slot.createdFrame == _frame) continue;
-        if (!slot.target) {
-            EndQuietly(slot);
-            continue;
+    std::size_t i = 0;
+    // One guard around the walk rather than one per call keeps the frame loop tight; a tween whose
+    // getter or setter throws ends quietly and the walk goes on after it.
+    while (i < count) {
+        try {
+            for (; i < count; ++i) StepOne(*_active[i], deltaTime, unscaledDeltaTime);
+        } catch (const std::exception& error) {
+            const std::uint32_t index = _active[i++]->index;
+            Log::Error("exception in the getter or setter of " + Describe(BindingAt(index).target.get()) + ": " +
+                       error.what());
+            EndQuietly(index);
+        } catch (...) {
+            const std::uint32_t index = _active[i++]->index;
+            Log::Error("exception in the getter or setter of " + Describe(BindingAt(index).target.get()));
+            EndQuietly(index);
         }
-        slot.clock += slot.unscaled ? unscaledDeltaTime : deltaTime;
-        if (slot.phase == Phase::Waiting) {
-            if (slot.clock + kEpsilon < slot.delay) continue;
-            slot.phase = Phase::Running;
-            if (!Guarded("getter", [&] { slot.read(slot); })) {
-                EndQuietly(slot);
-                continue;
-            }
-        }
-        const double progress = slot.clock - slot.delay;
-        if (progress + kEpsilon >= slot.duration) {
-            Complete(slot);
-            continue;
-        }
-        const float eased = Evaluate(slot.ease, static_cast<float>(progress / slot.duration));
-        if (!Guarded("setter", [&] { slot.write(slot, eased, false); })) EndQuietly(slot);
     }
     --_depth;
     _advancing = false;
     Sweep();
 }
 
-void TweenEngine::Finish(Slot& slot) {
-    slot.phase = Phase::Ended;
-    ++slot.generation;
+void TweenEngine::StepOne(Motion& motion, float deltaTime, float unscaledDeltaTime) {
+    if (motion.phase != Phase::Running) {
+        // Only a waiting tween can be new in this frame: a running one started in an earlier one.
+        if (motion.phase != Phase::Waiting || motion.createdFrame == _frame) return;
+        if (!motion.life->alive) return EndQuietly(motion.index);
+        motion.clock += motion.unscaled ? unscaledDeltaTime : deltaTime;
+        if (motion.clock + kEpsilon < motion.delay) return;
+        motion.clock -= motion.delay;
+        motion.phase = Phase::Running;
+        BindingAt(motion.index).read(motion);
+    } else {
+        if (!motion.life->alive) return EndQuietly(motion.index);
+        motion.clock += motion.unscaled ? unscaledDeltaTime : deltaTime;
+    }
+    if (motion.clock + kEpsilon >= motion.duration) return Complete(motion.index);
+    motion.write(motion, Evaluate(motion.ease, static_cast<float>(motion.clock) * motion.inverseDuration), false);
+}
+
+void TweenEngine::Finish(std::uint32_t index) {
+    MotionAt(index).phase = Phase::Ended;
+    ++BindingAt(index).generation;
     --_activeCount;
     _sweepNeeded = true;
 }
 
-void TweenEngine::EndQuietly(Slot& slot) {
-    if (slot.phase == Phase::Waiting || slot.phase == Phase::Running) Finish(slot);
+void TweenEngine::EndQuietly(std::uint32_t index) {
+    const Phase phase = MotionAt(index).phase;
+    if (phase == Phase::Waiting || phase == Phase::Running) Finish(index);
 }
 
-void TweenEngine::Complete(Slot& slot) {
-    Finish(slot);
+void TweenEngine::Complete(std::uint32_t index) {
+    Finish(index);
+    Motion& motion = MotionAt(index);
+    Binding& binding = BindingAt(index);
     ++_depth;
-    Guarded("setter", [&] { slot.write(slot, 1, true); });
-    if (slot.onComplete) Guarded("OnComplete", [&] { slot.onComplete(); });
+    Guarded("setter", binding.target.get(), [&] { motion.write(motion, 1, true); });
+    if (binding.onComplete) Guarded("completion callback", binding.target.get(), [&] { binding.onComplete(); });
     --_depth;
 }
 
-bool TweenEngine::KillSlot(Slot& slot, bool complete) {
-    if (!slot.target) {
-        EndQuietly(slot);
+bool TweenEngine::KillSlot(std::uint32_t index, bool complete) {
+    Motion& motion = MotionAt(index);
+    Binding& binding = BindingAt(index);
+    if (!motion.life->alive) {
+        EndQuietly(index);
         return false;
     }
-    Finish(slot);
+    Finish(index);
     ++_depth;
     if (complete) {
-        Guarded("setter", [&] { slot.write(slot, 1, true); });
-        if (slot.onComplete) Guarded("OnComplete", [&] { slot.onComplete(); });
+        Guarded("setter", binding.target.get(), [&] { motion.write(motion, 1, true); });
+        if (binding.onComplete) Guarded("completion callback", binding.target.get(), [&] { binding.onComplete(); });
     }
-    if (slot.onKill) Guarded("OnKill", [&] { slot.onKill(); });
+    if (binding.onKill) Guarded("kill callback", binding.target.get(), [&] { binding.onKill(); });
     --_depth;
     return true;
 }
@@ -174,8 +200,9 @@ int TweenEngine::KillAll(bool complete) {
     int killed = 0;
     const std::size_t count = _active.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = SlotAt(_active[i]);
-        if (slot.phase == Phase::Waiting || slot.phase == Phase::Running) killed += KillSlot(slot, complete);
+        const Motion& motion = *_active[i];
+        if (motion.phase != Phase::Waiting && motion.phase != Phase::Running) continue;
+        killed += KillSlot(motion.index, complete);
     }
     if (_depth == 0) Sweep();
     return killed;
@@ -185,9 +212,9 @@ int TweenEngine::Kill(const Object& target, bool complete) {
     int killed = 0;
     const std::size_t count = _active.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = SlotAt(_active[i]);
-        if (slot.phase != Phase::Waiting && slot.phase != Phase::Running) continue;
-        if (slot.target.get() == &target) killed += KillSlot(slot, complete);
+        const Motion& motion = *_active[i];
+        if (motion.phase != Phase::Waiting && motion.phase != Phase::Running) continue;
+        if (BindingAt(motion.index).target.get() == &target) killed += KillSlot(motion.index, complete);
     }
     if (_depth == 0) Sweep();
     return killed;
@@ -200,22 +227,20 @@ void TweenEngine::Sweep() {
     ++_depth;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _active.size(); ++i) {
-        const std::uint32_t index = _active[i];
-        Slot& slot = SlotAt(index);
-        if (slot.phase != Phase::Ended) {
-            _active[kept++] = index;
+        Motion& motion = *_active[i];
+        if (motion.phase != Phase::Ended) {
+            _active[kept++] = &motion;
             continue;
         }
-        slot.drop(slot);
-        slot.write = nullptr;
-        slot.read = nullptr;
-        slot.drop = nullptr;
-        slot.access = nullptr;
-        slot.target.Reset();
-        slot.onComplete = nullptr;
-        slot.onKill = nullptr;
-        slot.phase = Phase::Free;
-        slot.nextFree = _freeHead;
+        const std::uint32_t index = motion.index;
+        Binding& binding = BindingAt(index);
+        binding.drop(motion);
+        motion.life = nullptr;
+        motion.phase = Phase::Free;
+        binding.target.Reset();
+        binding.onComplete = nullptr;
+        binding.onKill = nullptr;
+        binding.nextFree = _freeHead;
         _freeHead = index;
     }
     _active.resize(kept);

@@ -110,39 +110,53 @@ private:
     friend class Tween;
 
     enum class Phase : std::uint8_t { Free, Waiting, Running, Ended };
-    static constexpr std::size_t kInlineAccess = 48;
+    static constexpr std::size_t kInlineAccess = 40;
     static constexpr std::uint32_t kPageSize = 256;
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
-    struct Slot {
-        using WriteFn = void (*)(Slot&, float t, bool atEnd);
-        using ReadFn = void (*)(Slot&);
-        using DropFn = void (*)(Slot&);
-
-        // What the frame walk reads comes first.
+    // What the frame walk reads, two cache lines per tween; the rest of a tween is its Binding.
+    struct alignas(64) Motion {
+        using WriteFn = void (*)(Motion&, float t, bool atEnd);
         WriteFn write = nullptr;
-        void* access = nullptr;
-        Ref<Object> target;
+        // The target's; kept alive by the Binding's reference to the target.
+        const ObjectLifetime* life = nullptr;
         TweenValue start;
         TweenValue end;
-        double clock = 0;  // seconds advanced since creation
+        double clock = 0;  // seconds waited while waiting, seconds since the start once running
+        double duration = 0;
         float delay = 0;
-        float duration = 0;
-        long createdFrame = 0;
-        std::uint32_t generation = 1;
+        float inverseDuration = 0;
         Phase phase = Phase::Free;
         Ease ease = kDefaultEase;
         bool unscaled = false;
-        alignas(std::max_align_t) unsigned char storage[kInlineAccess];
-
+        std::uint32_t index = 0;
+        long createdFrame = 0;
+        // The getter and setter, or a pointer to them when they do not fit.
+        alignas(8) unsigned char access[kInlineAccess];
+    };
+    static_assert(sizeof(Motion) == 128);
+    struct Binding {
+        using ReadFn = void (*)(Motion&);
+        using DropFn = void (*)(Motion&);
+        Ref<Object> target;
         ReadFn read = nullptr;
         DropFn drop = nullptr;
+        std::uint32_t generation = 1;
         std::uint32_t nextFree = kNoSlot;
         std::function<void()> onComplete;
         std::function<void()> onKill;
     };
     struct Page {
-        Slot slots[kPageSize];
+        Motion motions[kPageSize];
+        Binding bindings[kPageSize];
+    };
+    // A live tween found through its handle.
+    struct Found {
+        TweenEngine* engine = nullptr;
+        std::uint32_t index = kNoSlot;
+        Motion* motion = nullptr;
+        Binding* binding = nullptr;
+        explicit operator bool() const { return motion != nullptr; }
     };
 
     template <class T, class Getter, class Setter>
@@ -162,6 +176,19 @@ private:
         T Get() { return std::invoke(getter, *object); }
         void Set(const T& value) { std::invoke(setter, *object, value); }
     };
+    template <class Access>
+    static constexpr bool kFitsInline = sizeof(Access) <= kInlineAccess && alignof(Access) <= 8;
+    template <class Access>
+    static Access& AccessOf(Motion& motion) {
+        if constexpr (kFitsInline<Access>) {
+            return *std::launder(reinterpret_cast<Access*>(motion.access));
+        } else {
+            return **std::launder(reinterpret_cast<Access**>(motion.access));
+        }
+    }
+
+    static void NoWrite(Motion&, float, bool) {}
+    static void NoAccess(Motion&) {}
 
     explicit TweenEngine(Runtime& runtime);
     void AdvanceFrame();
@@ -170,20 +197,23 @@ private:
     Tween Create(Object& target, const typename Access::Value& end, float duration, Args&&... args);
     std::uint32_t Acquire(Object& target, float duration);
     Tween HandleOf(std::uint32_t index);
-    Slot& SlotAt(std::uint32_t index) { return _pages[index / kPageSize]->slots[index % kPageSize]; }
-    // The slot of a tween that has not ended, or nullptr (its target may be gone).
-    static Slot* Find(const Tween& handle);
-    void Finish(Slot& slot);
-    void Complete(Slot& slot);
-    void EndQuietly(Slot& slot);
-    bool KillSlot(Slot& slot, bool complete);
+    Motion& MotionAt(std::uint32_t index) { return _pages[index / kPageSize]->motions[index % kPageSize]; }
+    Binding& BindingAt(std::uint32_t index) { return _pages[index / kPageSize]->bindings[index % kPageSize]; }
+    // The tween a handle names when it has not ended (its target may be gone), or nothing.
+    static Found Find(const Tween& handle);
+    // Advances one tween by one frame; a throwing getter or setter escapes to the walk.
+    inline void StepOne(Motion& motion, float deltaTime, float unscaledDeltaTime);
+    void Finish(std::uint32_t index);
+    void Complete(std::uint32_t index);
+    void EndQuietly(std::uint32_t index);
+    bool KillSlot(std::uint32_t index, bool complete);
     void Sweep();
 
     Runtime* _runtime = nullptr;
     std::shared_ptr<TweenEngineLink> _link;
     std::vector<std::unique_ptr<Page>> _pages;
-    // Slots of live tweens in creation order; ended ones are removed after the walk.
-    std::vector<std::uint32_t> _active;
+    // Live tweens in creation order; ended ones are removed after the walk.
+    std::vector<Motion*> _active;
     std::uint32_t _freeHead = kNoSlot;
     long _frame = 0;
     int _activeCount = 0;
@@ -198,23 +228,29 @@ Tween TweenEngine::Create(Object& target, const typename Access::Value& end, flo
     using T = typename Access::Value;
     using Traits = TweenTraits<T>;
     static_assert(Traits::kSupported, "tweens animate float, Vector2, Vector3, Color or Quaternion values");
-    std::uint32_t index = Acquire(target, duration);
-    Slot& slot = SlotAt(index);
-    slot.end = Traits::Pack(end);
-    if constexpr (sizeof(Access) <= kInlineAccess && alignof(Access) <= alignof(std::max_align_t)) {
-        slot.access = ::new (static_cast<void*>(slot.storage)) Access{std::forward<Args>(args)...};
-        slot.drop = [](Slot& s) { static_cast<Access*>(s.access)->~Access(); };
-    } else {
-        slot.access = new Access{std::forward<Args>(args)...};
-        slot.drop = [](Slot& s) { delete static_cast<Access*>(s.access); };
-    }
-    slot.read = [](Slot& s) { s.start = Traits::Pack(static_cast<Access*>(s.access)->Get()); };
-    slot.write = [](Slot& s, float t, bool atEnd) {
-        Access& access = *static_cast<Access*>(s.access);
-        if (atEnd) {
-            access.Set(Traits::Unpack(s.end));
+    const std::uint32_t index = Acquire(target, duration);
+    Motion& motion = MotionAt(index);
+    Binding& binding = BindingAt(index);
+    motion.end = Traits::Pack(end);
+    try {
+        if constexpr (kFitsInline<Access>) {
+            ::new (static_cast<void*>(motion.access)) Access{std::forward<Args>(args)...};
+            binding.drop = [](Motion& m) { AccessOf<Access>(m).~Access(); };
         } else {
-            access.Set(Traits::Interpolate(Traits::Unpack(s.start), Traits::Unpack(s.end), t));
+            ::new (static_cast<void*>(motion.access)) Access*(new Access{std::forward<Args>(args)...});
+            binding.drop = [](Motion& m) { delete &AccessOf<Access>(m); };
+        }
+    } catch (...) {
+        // The slot still holds the do-nothing access Acquire gave it.
+        Finish(index);
+        throw;
+    }
+    binding.read = [](Motion& m) { m.start = Traits::Pack(AccessOf<Access>(m).Get()); };
+    motion.write = [](Motion& m, float t, bool atEnd) {
+        if (atEnd) {
+            AccessOf<Access>(m).Set(Traits::Unpack(m.end));
+        } else {
+            AccessOf<Access>(m).Set(Traits::Interpolate(Traits::Unpack(m.start), Traits::Unpack(m.end), t));
         }
     };
     return HandleOf(index);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/tween/Ease.h"
@@ -27,6 +28,8 @@ const EaseCase kEaseCases[] = {
     {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f}, {Ease::InOutElastic, 0.5f},
     {Ease::InBounce, 0.234375f}, {Ease::OutBounce, 0.765625f}, {Ease::InOutBounce, 0.5f},
 };
+
+void PrintTo(const EaseCase& c, std::ostream* out) { *out << EaseName(c.ease); }
 
 class EaseTableTest : public ::testing::TestWithParam<EaseCase> {};
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -69,6 +72,8 @@ struct KindCase {
     std::function<Reading(TweenFixture&)> read;
     Reading from, half, to;
 };
+
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenKindTest : public TweenFixture, public ::testing::WithParamInterface<KindCase> {
 protected:
@@ -284,9 +289,10 @@ struct Probe : Component {
 
     void Update() override {
         if (startOnFirstUpdate) std::exchange(startOnFirstUpdate, nullptr)();
-        journal->push_back("Update " + std::to_string(static_cast<int>(*watched + 0.5f)));
+        Note("Update");
     }
-    void LateUpdate() override { journal->push_back("LateUpdate " + std::to_string(static_cast<int>(*watched + 0.5f))); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void Note(const std::string& hook) { journal->push_back(hook + " " + std::to_string(std::lround(*watched))); }
 };
 
 }  // namespace

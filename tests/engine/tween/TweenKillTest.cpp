@@ -169,8 +169,9 @@ TEST_F(TweenKillTest, DestroyedTargetEndsItsTweensQuietly) {
     // Killing with completion would call the setter on the dead target: it must not.
     completing.Kill(true);
     running.SetEase(Ease::OutBounce).OnComplete([this] { journal.push_back("late"); });
-    EXPECT_EQ(engine.KillAll(true), 0);
+    // The other two are found by the frame walk, past the end of their delay and duration.
     Steps(400);
+    EXPECT_EQ(engine.KillAll(true), 0);
 
     EXPECT_EQ(journal, Journal{});
     EXPECT_EQ(writes, writesBefore);
@@ -299,7 +300,7 @@ TEST_F(TweenKillTest, ThrowingSetterIsLoggedAndEndsItsTween) {
                       .OnComplete([&] { ++completions; });
     Tween healthy = Animate(gauge, 1, 1, "healthy");
     Steps(1);
-    EXPECT_TRUE(Log::Contains("exception in tween setter: no room"));
+    EXPECT_TRUE(Log::Contains("exception in the getter or setter of a tween of 'gauge': no room"));
     EXPECT_FALSE(tween.IsActive());
     EXPECT_TRUE(healthy.IsActive());
     Steps(60);
