@@ -39,11 +39,12 @@ std::unique_ptr<PlainBase> MakePlain(int i) {
     return std::make_unique<PlainSpinner>();
 }
 
-void BM_RuntimeStep1000Updaters(benchmark::State& state) {
+void BM_RuntimeStepUpdaters(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     Runtime runtime;
     runtime.RegisterScene("bench", [](Scene&, std::string&) { return true; });
     runtime.LoadScene("bench");
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < count; ++i) {
         GameObject* object = runtime.CreateGameObject("spinner");
         if (i % 2) {
             object->AddComponent<Counter>();
@@ -53,20 +54,21 @@ void BM_RuntimeStep1000Updaters(benchmark::State& state) {
     }
     runtime.Step(1.0 / 60.0);
     for (auto _ : state) runtime.Step(1.0 / 60.0);
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RuntimeStep1000Updaters);
+BENCHMARK(BM_RuntimeStepUpdaters)->Arg(100)->Arg(kObjects);
 
-void BM_PlainLoop1000VirtualCalls(benchmark::State& state) {
+void BM_PlainLoopVirtualCalls(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kObjects; ++i) objects.push_back(MakePlain(i));
+    for (int i = 0; i < count; ++i) objects.push_back(MakePlain(i));
     for (auto _ : state) {
         for (auto& object : objects) object->Update(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PlainLoop1000VirtualCalls);
+BENCHMARK(BM_PlainLoopVirtualCalls)->Arg(100)->Arg(kObjects);
 
 // The same plain loop with each object allocated among as many other bytes as a scene object
 // carries (its GameObject, Transform, names), to show how much of the gap is memory layout.
