@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kObjects = 1000;
 
+// Two kinds of updating component, as a scene has, so that no call can be inlined.
 struct Spinner : Component {
     float angle = 0;
     void Update() override { angle += time().deltaTime; }
@@ -19,25 +20,6 @@ struct Counter : Component {
     float total = 0;
     void Update() override { total -= time().deltaTime; }
 };
-
-// The limit: the same work as plain virtual calls over a vector.
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update(float dt) = 0;
-};
-// Two kinds, as a scene has, so that the compiler cannot turn the virtual calls into inlined ones.
-struct PlainSpinner : PlainBase {
-    float angle = 0;
-    void Update(float dt) override { angle += dt; }
-};
-struct PlainCounter : PlainBase {
-    float total = 0;
-    void Update(float dt) override { total -= dt; }
-};
-std::unique_ptr<PlainBase> MakePlain(int i) {
-    if (i % 2) return std::make_unique<PlainCounter>();
-    return std::make_unique<PlainSpinner>();
-}
 
 void BM_RuntimeStepUpdaters(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -58,26 +40,68 @@ void BM_RuntimeStepUpdaters(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeStepUpdaters)->Arg(100)->Arg(kObjects);
 
+// The limit: plain virtual calls doing the same work, each object reading the frame's delta from
+// a shared clock as a component does.
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainSpinner : PlainBase {
+    const Time* clock = nullptr;
+    float angle = 0;
+    void Update() override { angle += clock->deltaTime; }
+};
+struct PlainCounter : PlainBase {
+    const Time* clock = nullptr;
+    float total = 0;
+    void Update() override { total -= clock->deltaTime; }
+};
+
 void BM_PlainLoopVirtualCalls(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+    Time clock;
+    clock.deltaTime = 1.0f / 60.0f;
     std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < count; ++i) objects.push_back(MakePlain(i));
+    for (int i = 0; i < kObjects; ++i) {
+        if (i % 2) {
+            auto counter = std::make_unique<PlainCounter>();
+            counter->clock = &clock;
+            objects.push_back(std::move(counter));
+        } else {
+            auto spinner = std::make_unique<PlainSpinner>();
+            spinner->clock = &clock;
+            objects.push_back(std::move(spinner));
+        }
+    }
     for (auto _ : state) {
-        for (auto& object : objects) object->Update(1.0f / 60.0f);
+        for (auto& object : objects) object->Update();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_PlainLoopVirtualCalls)->Arg(100)->Arg(kObjects);
+BENCHMARK(BM_PlainLoopVirtualCalls);
 
-// The same plain loop with each object allocated among as many other bytes as a scene object
-// carries (its GameObject, Transform, names), to show how much of the gap is memory layout.
-void BM_PlainLoop1000VirtualCallsSpread(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    std::vector<std::unique_ptr<char[]>> padding;
+// The same loop with the delta passed in a register: what the clock read itself costs.
+struct RegisterBase {
+    virtual ~RegisterBase() = default;
+    virtual void Update(float dt) = 0;
+};
+struct RegisterSpinner : RegisterBase {
+    float angle = 0;
+    void Update(float dt) override { angle += dt; }
+};
+struct RegisterCounter : RegisterBase {
+    float total = 0;
+    void Update(float dt) override { total -= dt; }
+};
+
+void BM_PlainLoopDeltaInRegister(benchmark::State& state) {
+    std::vector<std::unique_ptr<RegisterBase>> objects;
     for (int i = 0; i < kObjects; ++i) {
-        padding.push_back(std::make_unique<char[]>(sizeof(GameObject) + sizeof(Transform) + 64));
-        objects.push_back(MakePlain(i));
+        if (i % 2) {
+            objects.push_back(std::make_unique<RegisterCounter>());
+        } else {
+            objects.push_back(std::make_unique<RegisterSpinner>());
+        }
     }
     for (auto _ : state) {
         for (auto& object : objects) object->Update(1.0f / 60.0f);
@@ -85,7 +109,7 @@ void BM_PlainLoop1000VirtualCallsSpread(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_PlainLoop1000VirtualCallsSpread);
+BENCHMARK(BM_PlainLoopDeltaInRegister);
 
 struct RoutineHost : Component {};
 
