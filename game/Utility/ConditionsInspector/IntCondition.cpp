@@ -8,11 +8,12 @@ namespace {
 
 using Kind = IntCondition::IntCompareType;
 
-std::string_view KindName(Kind compareType) {
+// A kind outside the table shows as its number.
+std::string KindName(Kind compareType) {
     for (const auto& [name, value] : tarn::EnumEntries<Kind>()) {
-        if (value == compareType) return name;
+        if (value == compareType) return std::string(name);
     }
-    return "?";
+    return std::to_string(static_cast<int>(compareType));
 }
 
 void ReportMissingSource(const tarn::Component* sender, const char* field) {
@@ -47,8 +48,9 @@ void IntCondition::IntConditionData::CheckCondition(const tarn::Component* sende
     bool result = Compare(compareType, tested, compared);
     if (logger) {
         std::string header = sender ? sender->gameObject().name() : std::string();
+        std::string kind = KindName(compareType);
         GameLogger::Log(header, {std::string_view(": "), tested, std::string_view("_"), compared, std::string_view("_"),
-                                 KindName(compareType), std::string_view("_"), std::string_view(result ? "True" : "False")});
+                                 std::string_view(kind), std::string_view("_"), std::string_view(result ? "True" : "False")});
     }
     if (result) {
         onConditionTrueEvent.Invoke();

@@ -208,6 +208,15 @@ TEST_F(ConditionTest, SlotsReadNoneWhenEmptyDestroyedOrOfAnotherType) {
     ASSERT_EQ(tarn::Log::Entries().size(), 1u);
     EXPECT_NE(tarn::Log::Entries()[0].text.find("valueComparative"), std::string::npos);
 
+    json outsideData = Branches();
+    outsideData["valueComparative"] = AssetRef("Vars/Tested");
+    outsideData["usedValueComparedOutside"] = true;
+    IntCondition& emptyOutside = MakeInt("EmptyOutside", outsideData);
+    tarn::Log::ClearEntries();
+    EXPECT_EQ(Check(emptyOutside), 0);
+    ASSERT_EQ(tarn::Log::Entries().size(), 1u);
+    EXPECT_NE(tarn::Log::Entries()[0].text.find("valueComparedOutside"), std::string::npos);
+
     tarn::InterfaceSlot<ITypeCondition<bool>> wrongType(session.Asset<IntVariableSO>("Vars/Tested"));
     EXPECT_FALSE(wrongType);
     EXPECT_EQ(wrongType.get(), nullptr);
