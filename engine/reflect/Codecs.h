@@ -168,7 +168,16 @@ public:
             auto& list = *static_cast<std::vector<E>*>(field);
             list.clear();
             list.resize(items.size());
-            for (std::size_t i = 0; i < items.size(); ++i) items[i](&list[i], context);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if constexpr (std::is_same_v<E, bool>) {
+                    // std::vector<bool> hands out proxies, not addresses.
+                    bool item = false;
+                    items[i](&item, context);
+                    list[i] = item;
+                } else {
+                    items[i](&list[i], context);
+                }
+            }
         };
     }
     json Encode(const void* field, const WriteScope& scope) const override {
