@@ -257,11 +257,35 @@ bool DecodeCall(const json& value, LoadScope& scope, const std::string& pointer,
     std::string name = value["call"].get<std::string>();
     const TypeInfo* type = out.target.type;
     if (!type) return fail(pointer + "/target", "the call target has no registered type");
-    out.operation = type->FindOperation(name);
-    if (!out.operation) return fail(pointer + "/call", "unknown operation '" + name + "' of " + type->name);
-    const OperationInfo& operation = *out.operation;
+    std::vector<const OperationInfo*> overloads = type->FindOperations(name);
+    if (overloads.empty()) return fail(pointer + "/call", "unknown operation '" + name + "' of " + type->name);
     const bool hasArgument = value.contains("arg");
     const std::string argPointer = pointer + "/arg";
+    // Overloads are told apart by the call's form: no argument, the list's own arguments, or one
+    // fixed argument whose JSON kind fits the parameter.
+    auto fitsJson = [&](const OperationInfo& candidate) {
+        const json& arg = value["arg"];
+        switch (candidate.fixedKind) {
+            case ArgKind::Bool: return arg.is_boolean();
+            case ArgKind::Int: return arg.is_number_integer();
+            case ArgKind::Float: return arg.is_number();
+            case ArgKind::String: return arg.is_string();
+            case ArgKind::Object: return arg.is_object() || arg.is_null();
+            case ArgKind::None: return false;
+        }
+        return false;
+    };
+    out.operation = nullptr;
+    for (const OperationInfo* candidate : overloads) {
+        bool fits = hasArgument ? candidate->params.size() == 1 && fitsJson(*candidate)
+                                : candidate->params.empty() || candidate->params == listArguments;
+        if (fits) {
+            out.operation = candidate;
+            break;
+        }
+    }
+    if (!out.operation) out.operation = overloads.front();
+    const OperationInfo& operation = *out.operation;
     if (operation.params.empty()) {
         if (hasArgument) return fail(argPointer, "operation '" + name + "' takes no argument");
         return true;

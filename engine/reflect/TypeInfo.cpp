@@ -25,6 +25,16 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) con
     return nullptr;
 }
 
+std::vector<const OperationInfo*> TypeInfo::FindOperations(std::string_view operationName) const {
+    std::vector<const OperationInfo*> found;
+    for (const TypeInfo* at = this; at; at = at->base) {
+        for (const auto& operation : at->operations) {
+            if (operation.name == operationName) found.push_back(&operation);
+        }
+    }
+    return found;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* at = this; at; at = at->base) {
         if (at == &other) return true;

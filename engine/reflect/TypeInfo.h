@@ -62,6 +62,8 @@ struct TypeInfo {
     // Load-time lookups through the base types; never used while the game runs.
     const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** declaringType = nullptr) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
+    // Every overload of a name, most derived type first.
+    std::vector<const OperationInfo*> FindOperations(std::string_view operationName) const;
     bool IsA(const TypeInfo& other) const;
     // A default instance made once, for load-time questions such as "does it implement I".
     const Object* Prototype() const;

@@ -46,6 +46,7 @@ TARN_REFLECT(Tarn_Time::TimeLimited, "TimeLimited") {
         .Field("onRemainTimeEvent", &TimeLimited::onRemainTimeEvent)
         .Field("onTimeLimitReachedEvent", &TimeLimited::onTimeLimitReachedEvent)
         .Operation("Play", static_cast<void (TimeLimited::*)()>(&TimeLimited::Play))
+        .Operation("Play", static_cast<void (TimeLimited::*)(float)>(&TimeLimited::Play))
         .Operation("Paused", &TimeLimited::Paused)
         .Operation("Stop", &TimeLimited::Stop);
 }

@@ -133,6 +133,8 @@ TEST_F(ContentLibraryTest, AuthoredCallsWithFixedAndPassedArguments) {
     });
     json onScore = json::array({
         {{"target", {{"object", "Root"}, {"component", "TestEverything"}}}, {"call", "NoteInt"}},
+        {{"target", {{"object", "Root"}, {"component", "TestEverything"}}}, {"call", "Ping"}},
+        {{"target", {{"object", "Root"}, {"component", "TestEverything"}}}, {"call", "Ping"}, {"arg", 3}},
         {{"target", {{"asset", "Assets/Counter"}}}, {"call", "Add"}},
         {{"target", {{"asset", "Assets/Counter"}}}, {"call", "Add"}, {"arg", 100}},
     });
@@ -154,7 +156,7 @@ TEST_F(ContentLibraryTest, AuthoredCallsWithFixedAndPassedArguments) {
     EXPECT_FALSE(root->transform().GetChild(0)->gameObject().activeSelf());
 
     everything->_onScore.Invoke(7);
-    EXPECT_EQ(everything->received.back(), "int 7");
+    EXPECT_EQ(everything->received, (std::vector<std::string>{"fixed text", "Child", "int 7", "ping", "ping x3"}));
     EXPECT_EQ(counter->count, 1 + 7 + 100);
 }
 

@@ -30,5 +30,7 @@ TARN_REFLECT(Everything, "TestEverything") {
         .Field("_onScore", &Everything::_onScore)
         .Operation("Note", &Everything::Note)
         .Operation("NoteInt", &Everything::NoteInt)
-        .Operation("NoteObject", &Everything::NoteObject);
+        .Operation("NoteObject", &Everything::NoteObject)
+        .Operation("Ping", static_cast<void (Everything::*)()>(&Everything::Ping))
+        .Operation("Ping", static_cast<void (Everything::*)(int)>(&Everything::Ping));
 }

@@ -62,6 +62,8 @@ public:
     void Note(const std::string& text) { received.push_back(text); }
     void NoteInt(int value) { received.push_back("int " + std::to_string(value)); }
     void NoteObject(tarn::GameObject* object) { received.push_back(object ? object->name() : "null"); }
+    void Ping() { received.push_back("ping"); }
+    void Ping(int times) { received.push_back("ping x" + std::to_string(times)); }
 };
 
 }  // namespace content_test
