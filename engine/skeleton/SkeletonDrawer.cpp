@@ -1,7 +1,9 @@
 #include "engine/skeleton/SkeletonDrawer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace tarn {
 
