@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Codecs.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/skeleton/SkeletonDataLoader.h"
 
 namespace tarn {
 
@@ -523,15 +524,30 @@ json ContentLibrary::EncodeFields(Object& object) const {
 }
 
 ContentErrors ContentLibrary::CheckAll() {
-    std::vector<std::string> paths;
+    std::vector<std::string> paths, skeletons;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(_root, ec); it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         std::string relative = std::filesystem::relative(it->path(), _root).generic_string();
-        paths.push_back(relative.substr(0, relative.size() - 5));
+        if (relative.ends_with(kSkeletonFileEnding)) {
+            skeletons.push_back(relative);
+        } else {
+            paths.push_back(relative.substr(0, relative.size() - 5));
+        }
     }
     std::sort(paths.begin(), paths.end());
+    for (const auto& relative : skeletons) {
+        std::filesystem::path file = _root / relative;
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            _errors.push_back({relative, "", "cannot read the file"});
+            continue;
+        }
+        SkeletonDataLoader::LoadText(text.str(), relative, file.parent_path(), _errors);
+    }
     for (const auto& path : paths) {
         std::string reason;
         if (FileEntry* file = Open(path, &reason)) {

@@ -58,8 +58,10 @@ public:
     // The authored fields of a component or asset as content would write them (references by path).
     nlohmann::json EncodeFields(Object& object) const;
 
-    // Loads every file under the folder and returns all faults, sorted by file.
+    // Loads every file under the folder and returns all faults, sorted by file. Files ending in
+    // kSkeletonFileEnding are skeleton files (see SkeletonData.h), read by the skeleton loader.
     ContentErrors CheckAll();
+    static constexpr std::string_view kSkeletonFileEnding = ".skeleton.json";
     const ContentErrors& errors() const { return _errors; }
     const TypeInfo* TypeOfAsset(const DataAsset& asset) const;
 

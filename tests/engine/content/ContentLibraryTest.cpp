@@ -203,6 +203,15 @@ TEST_F(ContentLibraryTest, AllFaultsOfAFileComeAtOnce) {
                      }));
 }
 
+TEST_F(ContentLibraryTest, SkeletonFilesAreCheckedByTheSkeletonLoader) {
+    Write("Assets/Counter.json", Counter(1));
+    Write("art/hero.skeleton.json", R"({"bones": [{"name": "root"}], "slots": [], "skins": [], "animations": []})");
+    Write("art/broken.skeleton.json", R"({"bones": [{"name": "root", "length": "long"}]})");
+    std::vector<std::string> lines = ErrorLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("art/broken.skeleton.json:/bones/0/length: ", 0), 0u) << lines[0];
+}
+
 TEST_F(ContentLibraryTest, PathsOutsideTheContentFolderAreRefused) {
     Write("Assets/Counter.json", Counter(0));
     Write("../outside.json", Counter(0));
