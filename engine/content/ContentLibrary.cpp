@@ -90,7 +90,7 @@ ContentLibrary& ContentLibrary::Install(Runtime& runtime, std::filesystem::path 
     auto& library = runtime.SetService(std::make_unique<ContentLibrary>(runtime, std::move(root)));
     runtime.SetSceneResolver([&library](const std::string& name) -> Runtime::SceneBuilder {
         std::string path = "Scenes/" + name;
-        if (!IsSafePath(path) || !std::filesystem::exists(library._root / (path + ".json"))) return {};
+        if (!library.Knows(path)) return {};
         return [&library, path](Scene& scene, std::string& error) { return library.BuildScene(path, scene, error); };
     });
     return library;
@@ -144,25 +144,51 @@ ContentLibrary::FileEntry* ContentLibrary::Open(std::string_view path, std::stri
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
+    return Parse(path, buffer.str());
+}
+
+bool ContentLibrary::LoadFromText(std::string_view path, std::string_view text) {
+    std::string reason;
+    if (_files.find(path) != _files.end()) {
+        reason = "it is already loaded";
+    } else if (IsSafePath(path, &reason)) {
+        LoadFile(*Parse(path, std::string(text)));
+        return true;
+    }
+    Log::Error("content '" + std::string(path) + "' cannot be loaded from text: " + reason);
+    return false;
+}
+
+bool ContentLibrary::Knows(const std::string& path) const {
+    if (!IsSafePath(path)) return false;
+    std::error_code ec;
+    return _files.find(path) != _files.end() || std::filesystem::exists(_root / (path + ".json"), ec);
+}
+
+ContentLibrary::FileEntry* ContentLibrary::Parse(std::string_view path, const std::string& text) {
     auto entry = std::make_unique<FileEntry>();
     entry->path = std::string(path);
     FileEntry* opened = entry.get();
     _files.emplace(entry->path, std::move(entry));
     try {
         opened->document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < error.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
+    } catch (const json::exception& error) {
+        // A syntax error knows its byte; a number too large for a double does not.
+        int line = 0, column = 0;
+        if (const auto* syntax = dynamic_cast<const json::parse_error*>(&error)) {
+            line = column = 1;
+            for (std::size_t i = 0; i + 1 < syntax->byte && i < text.size(); ++i) {
+                if (text[i] == '\n') {
+                    ++line;
+                    column = 1;
+                } else {
+                    ++column;
+                }
             }
         }
         std::string message = error.what();
         std::size_t detail = message.find("syntax error");
+        if (detail == std::string::npos) detail = message.find("number overflow");
         ++opened->errorCount;
         _errors.push_back({opened->path + ".json", "", detail == std::string::npos ? message : message.substr(detail), line, column});
         opened->loaded = true;
@@ -237,8 +263,9 @@ void DecodeFields(const TypeInfo& type, const json& fields, const std::string& p
 
 void ApplyFields(const ComponentPlan& plan, Object& target, InstantiationContext& context) {
     for (const auto& [field, step] : plan.fields) {
-        const auto& [declaring, apply] = step;
-        void* owner = declaring->fromObject(&target);
+        // Structured bindings cannot be captured by clang 14's lambdas.
+        const FieldApply& apply = step.second;
+        void* owner = step.first->fromObject(&target);
         field->access(owner, [&](void* value) { apply(value, context); });
     }
 }
@@ -275,7 +302,7 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
                 const json& t = node["transform"];
                 std::string typeName = t.is_object() && t.contains("type") && t["type"].is_string() ? t["type"].get<std::string>() : "Transform";
                 const TypeInfo* found = TypeRegistry::Instance().Find(typeName);
-                if (!found || !transformType || !found->IsA(*transformType)) {
+                if (!found || !transformType || !found->IsA(*transformType) || !found->factory) {
                     Report(file, at + "/transform/type", "unknown transform type '" + typeName + "'");
                 } else {
                     nodeTransform = found;
@@ -325,7 +352,8 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
         TemplateNode out;
         const std::string& at = tree.nodePointers[index];
         const auto& types = tree.nodeTypes[index];
-        out.name = node.value("name", "");
+        // Not value("name", ""): that throws on a name that is not a string (reported in pass one).
+        out.name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
         auto readValue = [&](const char* key, auto& target, auto decoder) {
             if (!node.contains(key)) return;
             if (!decoder(node[key], target)) Report(file, at + "/" + key, std::string("unexpected value for \"") + key + "\"");
@@ -364,7 +392,12 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
             const json& components = node["components"];
             for (std::size_t i = 0; i < components.size(); ++i) {
                 const TypeInfo* type = types[i + 1];
-                if (!type) continue;
+                // A component that cannot be made keeps its place, so later components keep the
+                // slots their references were resolved to.
+                if (!type) {
+                    out.components.emplace_back();
+                    continue;
+                }
                 const json& c = components[i];
                 std::string cat = at + "/components/" + std::to_string(i);
                 auto plan = std::make_shared<ComponentPlan>();
@@ -476,11 +509,8 @@ bool ContentLibrary::BuildScene(const std::string& path, Scene& scene, std::stri
         (void)before;
         return false;
     }
-    for (const auto& root : file->scene->roots) {
-        ObjectTemplate single;
-        single.root = root;
-        scene.runtime().Instantiate(single);
-    }
+    // One instantiation for all roots: references may cross from one root to another.
+    scene.runtime().InstantiateRoots(file->scene->roots);
     return true;
 }
 
