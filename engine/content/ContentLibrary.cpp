@@ -470,8 +470,8 @@ void ContentLibrary::LoadFile(FileEntry& file) {
             Report(file, "/root", "a template needs a \"root\" object node");
         } else {
             // Wrapped as a one-root tree: paths start at the root's own name.
-            json roots = json::array({document["root"]});
-            file.document["root"] = nullptr;
+            json roots = json::array();
+            roots.push_back(std::move(file.document["root"]));
             file.document["__roots"] = std::move(roots);
             ParsedTree tree;
             if (ParseTree(file, file.document["__roots"], "/root", tree) && !tree.roots.empty()) {
@@ -555,9 +555,15 @@ json ContentLibrary::EncodeFields(Object& object) const {
 ContentErrors ContentLibrary::CheckAll() {
     std::vector<std::string> paths;
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(_root, ec); it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    auto it = std::filesystem::recursive_directory_iterator(_root, ec);
+    if (ec) _errors.push_back({_root.string(), "", "cannot read the content folder: " + ec.message()});
+    for (; it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            _errors.push_back({_root.string(), "", "cannot read the content folder: " + ec.message()});
+            break;
+        }
+        std::error_code statusError;
+        if (!it->is_regular_file(statusError) || it->path().extension() != ".json") continue;
         std::string relative = std::filesystem::relative(it->path(), _root).generic_string();
         paths.push_back(relative.substr(0, relative.size() - 5));
     }
