@@ -14,6 +14,9 @@ using json = nlohmann::json;
 
 namespace {
 
+// Deeper trees are cut there: every pass over a tree recurses, and a stack has an end.
+constexpr int kMaxDepth = 256;
+
 const char* const kNodeKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "transform", "components", "children"};
 
 bool IsKnownKey(const std::string& key, std::initializer_list<const char*> keys) {
@@ -276,8 +279,8 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
     FileScope typesOnly(*this, file, nullptr);
     const TypeInfo* transformType = TypeRegistry::Instance().Find("Transform");
     // Pass one: paths and component types, so that references may point at any node.
-    std::function<void(const json&, const std::string&, const std::string&)> collect =
-        [&](const json& node, const std::string& at, const std::string& parentPath) {
+    std::function<void(const json&, const std::string&, const std::string&, int)> collect =
+        [&](const json& node, const std::string& at, const std::string& parentPath, int depth) {
             if (!node.is_object()) {
                 Report(file, at, "expected an object node, got " + JsonKindName(node));
                 return;
@@ -331,8 +334,10 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
                 const json& children = node["children"];
                 if (!children.is_array()) {
                     Report(file, at + "/children", "expected an array of object nodes, got " + JsonKindName(children));
+                } else if (depth + 1 >= kMaxDepth && !children.empty()) {
+                    Report(file, at + "/children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
                 } else {
-                    for (std::size_t i = 0; i < children.size(); ++i) collect(children[i], at + "/children/" + std::to_string(i), path);
+                    for (std::size_t i = 0; i < children.size(); ++i) collect(children[i], at + "/children/" + std::to_string(i), path, depth + 1);
                 }
             }
         };
@@ -342,12 +347,12 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
     }
     // A template's single root sits at `pointer` itself; a scene's roots are numbered under it.
     const bool singleRoot = pointer == "/root";
-    for (std::size_t i = 0; i < roots.size(); ++i) collect(roots[i], singleRoot ? pointer : pointer + "/" + std::to_string(i), "");
+    for (std::size_t i = 0; i < roots.size(); ++i) collect(roots[i], singleRoot ? pointer : pointer + "/" + std::to_string(i), "", 0);
 
     // Pass two: decode every field against the whole tree, then build the template nodes.
     FileScope scope(*this, file, &tree);
     int nextIndex = 0;
-    std::function<TemplateNode(const json&)> build = [&](const json& node) {
+    std::function<TemplateNode(const json&, int)> build = [&](const json& node, int depth) {
         int index = nextIndex++;
         TemplateNode out;
         const std::string& at = tree.nodePointers[index];
@@ -420,15 +425,15 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
                 out.components.push_back(std::move(component));
             }
         }
-        if (node.contains("children") && node["children"].is_array()) {
+        if (node.contains("children") && node["children"].is_array() && depth + 1 < kMaxDepth) {
             for (const auto& child : node["children"]) {
-                if (child.is_object()) out.children.push_back(build(child));
+                if (child.is_object()) out.children.push_back(build(child, depth + 1));
             }
         }
         return out;
     };
     for (const auto& root : roots) {
-        if (root.is_object()) tree.roots.push_back(build(root));
+        if (root.is_object()) tree.roots.push_back(build(root, 0));
     }
     return true;
 }

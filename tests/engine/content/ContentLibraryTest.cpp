@@ -246,8 +246,8 @@ TEST_F(ContentLibraryTest, FilesFromTextLoadLikeFilesInTheFolder) {
     EXPECT_EQ(menu->_counter->count, 5);
 }
 
-// Inputs the content loader fuzzer turned up: each once threw out of the loader or resolved a
-// reference to the wrong object.
+// A name that is not a string (found by the content loader fuzzer) and a number beyond a double
+// once threw out of the loader.
 TEST_F(ContentLibraryTest, ValuesOfAnUnexpectedKindAreFaultsNotExceptions) {
     struct Case {
         std::string text;
@@ -307,4 +307,26 @@ TEST_F(ContentLibraryTest, SceneReferencesReachAcrossRoots) {
     canvas->_onDone.Invoke();
     EXPECT_EQ(camera->GetComponent<Everything>()->received, std::vector<std::string>{"from canvas"});
     EXPECT_TRUE(canvas->received.empty());
+}
+
+TEST_F(ContentLibraryTest, TreesDeeperThanTheLimitAreCutWithAFault) {
+    auto nested = [](int levels) {
+        std::string text = R"({"kind": "template", "root": )";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "}";
+    };
+    ASSERT_TRUE(Library().LoadFromText("Fits", nested(255)));
+    EXPECT_TRUE(Library().errors().empty());
+    EXPECT_EQ(Library().LoadTemplate("Fits")->nodeCount(), 256);
+
+    ASSERT_TRUE(Library().LoadFromText("Deep", nested(20000)));
+    ASSERT_EQ(Library().errors().size(), 1u);
+    const ContentError& fault = Library().errors().front();
+    EXPECT_EQ(fault.message, "objects nest deeper than 256 levels");
+    EXPECT_EQ(fault.pointer.rfind("/root/children/0/children/0/", 0), 0u);
+    ObjectTemplate* cut = Library().LoadTemplate("Deep");
+    EXPECT_EQ(cut->nodeCount(), 256);
+    runtime.Instantiate(*cut);
 }
