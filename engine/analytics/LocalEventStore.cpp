@@ -60,6 +60,24 @@ bool ParseParams(const std::string& text, std::vector<AnalyticsParameter>& param
     return true;
 }
 
+constexpr std::string_view kReadAll = "SELECT id, time, name, params FROM events ORDER BY id";
+
+// Reads every row of a kReadAll statement; returns the code the reading ended with.
+int ReadRows(SqliteStatement& statement, const std::filesystem::path& file, std::vector<StoredEvent>& events) {
+    auto run = statement.Start();
+    int code;
+    while ((code = run.Step()) == SQLITE_ROW) {
+        StoredEvent& event = events.emplace_back();
+        event.time = run.ColumnText(1);
+        event.name = run.ColumnText(2);
+        if (!ParseParams(run.ColumnText(3), event.params)) {
+            Log::Warning("LocalEventStore: event " + std::to_string(run.ColumnInt(0)) + " in " + file.string() +
+                         " has unreadable parameters; it is read without them");
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
 std::unique_ptr<LocalEventStore> LocalEventStore::Open(const std::filesystem::path& file,
@@ -73,7 +91,7 @@ LocalEventStore::LocalEventStore(std::unique_ptr<SqliteFile> file, WallClock clo
     : _file(std::move(file)),
       _clock(std::move(clock)),
       _insert(_file->Connection(), "INSERT INTO events(time, name, params) VALUES(?1, ?2, ?3)"),
-      _readAll(_file->Connection(), "SELECT id, time, name, params FROM events ORDER BY id") {}
+      _readAll(_file->Connection(), kReadAll) {}
 
 void LocalEventStore::LogEvent(std::string_view name) {
     LogEvent(name, {});
@@ -87,22 +105,47 @@ void LocalEventStore::LogEvent(std::string_view name, const std::vector<Analytic
 
 std::vector<StoredEvent> LocalEventStore::ReadAll() {
     std::vector<StoredEvent> events;
-    auto run = _readAll.Start();
-    int code;
-    while ((code = run.Step()) == SQLITE_ROW) {
-        StoredEvent& event = events.emplace_back();
-        event.time = run.ColumnText(1);
-        event.name = run.ColumnText(2);
-        if (!ParseParams(run.ColumnText(3), event.params)) {
-            Log::Warning("LocalEventStore: event " + std::to_string(run.ColumnInt(0)) + " in " +
-                         _file->File().string() + " has unreadable parameters; it is read without them");
-        }
-    }
-    if (code != SQLITE_DONE) {
+    if (ReadRows(_readAll, _file->File(), events) != SQLITE_DONE) {
         Log::Error("LocalEventStore: cannot read the events of " + _file->File().string() + ": " +
                    _file->LastError());
     }
     return events;
+}
+
+bool LocalEventStore::ReadFile(const std::filesystem::path& file, std::vector<StoredEvent>& events,
+                               std::string& error) {
+    events.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = std::filesystem::exists(file, ec) ? "not a regular file" : "no such file";
+        return false;
+    }
+    sqlite3* opened = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(opened, sqlite3_close_v2);
+    if (code != SQLITE_OK) {
+        error = opened != nullptr ? sqlite3_errmsg(opened) : "out of memory";
+        return false;
+    }
+    SqliteStatement applicationId(opened, "PRAGMA application_id");
+    {
+        auto run = applicationId.Start();
+        if (run.Step() != SQLITE_ROW) {
+            error = sqlite3_errmsg(opened);
+            return false;
+        }
+        if (run.ColumnInt(0) != kSchema.applicationId) {
+            error = "not an analytics event store (application id " + std::to_string(run.ColumnInt(0)) + ")";
+            return false;
+        }
+    }
+    SqliteStatement readAll(opened, kReadAll);
+    if (ReadRows(readAll, file, events) != SQLITE_DONE) {
+        error = sqlite3_errmsg(opened);
+        events.clear();
+        return false;
+    }
+    return true;
 }
 
 std::string LocalEventStore::ToJsonLine(const StoredEvent& event) {

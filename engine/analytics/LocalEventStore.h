@@ -35,6 +35,10 @@ public:
     // Oldest first.
     std::vector<StoredEvent> ReadAll();
 
+    // Reads a store file without opening it as a store: nothing is created, set aside or written.
+    // Oldest first; false, with the reason in `error`, when the file is not a readable store.
+    static bool ReadFile(const std::filesystem::path& file, std::vector<StoredEvent>& events, std::string& error);
+
     // {"time":...,"name":...,"params":{...}} on one line, parameters in their order. A number that
     // is not finite is written as null; bytes that are not UTF-8 become U+FFFD.
     static std::string ToJsonLine(const StoredEvent& event);

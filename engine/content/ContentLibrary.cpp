@@ -15,6 +15,9 @@ using json = nlohmann::json;
 
 namespace {
 
+// Deeper trees are cut there: every pass over a tree recurses, and a stack has an end.
+constexpr int kMaxDepth = 256;
+
 const char* const kNodeKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "transform", "components", "children"};
 
 bool IsKnownKey(const std::string& key, std::initializer_list<const char*> keys) {
@@ -91,7 +94,7 @@ ContentLibrary& ContentLibrary::Install(Runtime& runtime, std::filesystem::path 
     auto& library = runtime.SetService(std::make_unique<ContentLibrary>(runtime, std::move(root)));
     runtime.SetSceneResolver([&library](const std::string& name) -> Runtime::SceneBuilder {
         std::string path = "Scenes/" + name;
-        if (!IsSafePath(path) || !std::filesystem::exists(library._root / (path + ".json"))) return {};
+        if (!library.Knows(path)) return {};
         return [&library, path](Scene& scene, std::string& error) { return library.BuildScene(path, scene, error); };
     });
     return library;
@@ -145,25 +148,51 @@ ContentLibrary::FileEntry* ContentLibrary::Open(std::string_view path, std::stri
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
+    return Parse(path, buffer.str());
+}
+
+bool ContentLibrary::LoadFromText(std::string_view path, std::string_view text) {
+    std::string reason;
+    if (_files.find(path) != _files.end()) {
+        reason = "it is already loaded";
+    } else if (IsSafePath(path, &reason)) {
+        LoadFile(*Parse(path, std::string(text)));
+        return true;
+    }
+    Log::Error("content '" + std::string(path) + "' cannot be loaded from text: " + reason);
+    return false;
+}
+
+bool ContentLibrary::Knows(const std::string& path) const {
+    if (!IsSafePath(path)) return false;
+    std::error_code ec;
+    return _files.find(path) != _files.end() || std::filesystem::exists(_root / (path + ".json"), ec);
+}
+
+ContentLibrary::FileEntry* ContentLibrary::Parse(std::string_view path, const std::string& text) {
     auto entry = std::make_unique<FileEntry>();
     entry->path = std::string(path);
     FileEntry* opened = entry.get();
     _files.emplace(entry->path, std::move(entry));
     try {
         opened->document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < error.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
+    } catch (const json::exception& error) {
+        // A syntax error knows its byte; a number too large for a double does not.
+        int line = 0, column = 0;
+        if (const auto* syntax = dynamic_cast<const json::parse_error*>(&error)) {
+            line = column = 1;
+            for (std::size_t i = 0; i + 1 < syntax->byte && i < text.size(); ++i) {
+                if (text[i] == '\n') {
+                    ++line;
+                    column = 1;
+                } else {
+                    ++column;
+                }
             }
         }
         std::string message = error.what();
         std::size_t detail = message.find("syntax error");
+        if (detail == std::string::npos) detail = message.find("number overflow");
         ++opened->errorCount;
         _errors.push_back({opened->path + ".json", "", detail == std::string::npos ? message : message.substr(detail), line, column});
         opened->loaded = true;
@@ -238,8 +267,9 @@ void DecodeFields(const TypeInfo& type, const json& fields, const std::string& p
 
 void ApplyFields(const ComponentPlan& plan, Object& target, InstantiationContext& context) {
     for (const auto& [field, step] : plan.fields) {
-        const auto& [declaring, apply] = step;
-        void* owner = declaring->fromObject(&target);
+        // Structured bindings cannot be captured by clang 14's lambdas.
+        const FieldApply& apply = step.second;
+        void* owner = step.first->fromObject(&target);
         field->access(owner, [&](void* value) { apply(value, context); });
     }
 }
@@ -250,8 +280,8 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
     FileScope typesOnly(*this, file, nullptr);
     const TypeInfo* transformType = TypeRegistry::Instance().Find("Transform");
     // Pass one: paths and component types, so that references may point at any node.
-    std::function<void(const json&, const std::string&, const std::string&)> collect =
-        [&](const json& node, const std::string& at, const std::string& parentPath) {
+    std::function<void(const json&, const std::string&, const std::string&, int)> collect =
+        [&](const json& node, const std::string& at, const std::string& parentPath, int depth) {
             if (!node.is_object()) {
                 Report(file, at, "expected an object node, got " + JsonKindName(node));
                 return;
@@ -276,7 +306,7 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
                 const json& t = node["transform"];
                 std::string typeName = t.is_object() && t.contains("type") && t["type"].is_string() ? t["type"].get<std::string>() : "Transform";
                 const TypeInfo* found = TypeRegistry::Instance().Find(typeName);
-                if (!found || !transformType || !found->IsA(*transformType)) {
+                if (!found || !transformType || !found->IsA(*transformType) || !found->factory) {
                     Report(file, at + "/transform/type", "unknown transform type '" + typeName + "'");
                 } else {
                     nodeTransform = found;
@@ -305,8 +335,10 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
                 const json& children = node["children"];
                 if (!children.is_array()) {
                     Report(file, at + "/children", "expected an array of object nodes, got " + JsonKindName(children));
+                } else if (depth + 1 >= kMaxDepth && !children.empty()) {
+                    Report(file, at + "/children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
                 } else {
-                    for (std::size_t i = 0; i < children.size(); ++i) collect(children[i], at + "/children/" + std::to_string(i), path);
+                    for (std::size_t i = 0; i < children.size(); ++i) collect(children[i], at + "/children/" + std::to_string(i), path, depth + 1);
                 }
             }
         };
@@ -316,17 +348,18 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
     }
     // A template's single root sits at `pointer` itself; a scene's roots are numbered under it.
     const bool singleRoot = pointer == "/root";
-    for (std::size_t i = 0; i < roots.size(); ++i) collect(roots[i], singleRoot ? pointer : pointer + "/" + std::to_string(i), "");
+    for (std::size_t i = 0; i < roots.size(); ++i) collect(roots[i], singleRoot ? pointer : pointer + "/" + std::to_string(i), "", 0);
 
     // Pass two: decode every field against the whole tree, then build the template nodes.
     FileScope scope(*this, file, &tree);
     int nextIndex = 0;
-    std::function<TemplateNode(const json&)> build = [&](const json& node) {
+    std::function<TemplateNode(const json&, int)> build = [&](const json& node, int depth) {
         int index = nextIndex++;
         TemplateNode out;
         const std::string& at = tree.nodePointers[index];
         const auto& types = tree.nodeTypes[index];
-        out.name = node.value("name", "");
+        // Not value("name", ""): that throws on a name that is not a string (reported in pass one).
+        out.name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
         auto readValue = [&](const char* key, auto& target, auto decoder) {
             if (!node.contains(key)) return;
             if (!decoder(node[key], target)) Report(file, at + "/" + key, std::string("unexpected value for \"") + key + "\"");
@@ -365,7 +398,12 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
             const json& components = node["components"];
             for (std::size_t i = 0; i < components.size(); ++i) {
                 const TypeInfo* type = types[i + 1];
-                if (!type) continue;
+                // A component that cannot be made keeps its place, so later components keep the
+                // slots their references were resolved to.
+                if (!type) {
+                    out.components.emplace_back();
+                    continue;
+                }
                 const json& c = components[i];
                 std::string cat = at + "/components/" + std::to_string(i);
                 auto plan = std::make_shared<ComponentPlan>();
@@ -388,15 +426,15 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
                 out.components.push_back(std::move(component));
             }
         }
-        if (node.contains("children") && node["children"].is_array()) {
+        if (node.contains("children") && node["children"].is_array() && depth + 1 < kMaxDepth) {
             for (const auto& child : node["children"]) {
-                if (child.is_object()) out.children.push_back(build(child));
+                if (child.is_object()) out.children.push_back(build(child, depth + 1));
             }
         }
         return out;
     };
     for (const auto& root : roots) {
-        if (root.is_object()) tree.roots.push_back(build(root));
+        if (root.is_object()) tree.roots.push_back(build(root, 0));
     }
     return true;
 }
@@ -438,8 +476,8 @@ void ContentLibrary::LoadFile(FileEntry& file) {
             Report(file, "/root", "a template needs a \"root\" object node");
         } else {
             // Wrapped as a one-root tree: paths start at the root's own name.
-            json roots = json::array({document["root"]});
-            file.document["root"] = nullptr;
+            json roots = json::array();
+            roots.push_back(std::move(file.document["root"]));
             file.document["__roots"] = std::move(roots);
             ParsedTree tree;
             if (ParseTree(file, file.document["__roots"], "/root", tree) && !tree.roots.empty()) {
@@ -477,11 +515,8 @@ bool ContentLibrary::BuildScene(const std::string& path, Scene& scene, std::stri
         (void)before;
         return false;
     }
-    for (const auto& root : file->scene->roots) {
-        ObjectTemplate single;
-        single.root = root;
-        scene.runtime().Instantiate(single);
-    }
+    // One instantiation for all roots: references may cross from one root to another.
+    scene.runtime().InstantiateRoots(file->scene->roots);
     return true;
 }
 
@@ -526,9 +561,15 @@ json ContentLibrary::EncodeFields(Object& object) const {
 ContentErrors ContentLibrary::CheckAll() {
     std::vector<std::string> paths, skeletons;
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(_root, ec); it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    auto it = std::filesystem::recursive_directory_iterator(_root, ec);
+    if (ec) _errors.push_back({_root.string(), "", "cannot read the content folder: " + ec.message()});
+    for (; it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            _errors.push_back({_root.string(), "", "cannot read the content folder: " + ec.message()});
+            break;
+        }
+        std::error_code statusError;
+        if (!it->is_regular_file(statusError) || it->path().extension() != ".json") continue;
         std::string relative = std::filesystem::relative(it->path(), _root).generic_string();
         if (relative.ends_with(kSkeletonFileEnding)) {
             skeletons.push_back(relative);

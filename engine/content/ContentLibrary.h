@@ -54,6 +54,10 @@ public:
     ObjectTemplate* LoadTemplate(std::string_view path);
     // Adds a scene's objects (dormant) to `scene`; false when the scene file has errors.
     bool BuildScene(const std::string& path, Scene& scene, std::string& error);
+    // Loads a content file held in memory, as if `path`.json held `text`; later loads of `path`
+    // find it. Its faults join errors(). False, with a logged reason, when the path is not a safe
+    // content path or is already loaded.
+    bool LoadFromText(std::string_view path, std::string_view text);
 
     // The authored fields of a component or asset as content would write them (references by path).
     nlohmann::json EncodeFields(Object& object) const;
@@ -74,6 +78,9 @@ private:
     class FileScope;
 
     FileEntry* Open(std::string_view path, std::string* reason);
+    FileEntry* Parse(std::string_view path, const std::string& text);
+    // Whether `path` names a file loaded from text or present in the folder.
+    bool Knows(const std::string& path) const;
     bool ParseTree(FileEntry& file, const nlohmann::json& roots, const std::string& pointer, ParsedTree& tree);
     void LoadFile(FileEntry& file);
     void Report(FileEntry& file, const std::string& pointer, const std::string& message);

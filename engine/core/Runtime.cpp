@@ -127,19 +127,19 @@ void Runtime::BuildNode(const TemplateNode& node, GameObject* parent, Instantiat
     for (const auto& child : node.children) BuildNode(child, built, context, rootOut);
 }
 
-GameObject* Runtime::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent, bool worldPositionStays) {
+std::vector<std::unique_ptr<GameObject>> Runtime::BuildTrees(const std::vector<const TemplateNode*>& roots) {
     InstantiationContext context;
     context.runtime = this;
-    std::unique_ptr<GameObject> root;
-    BuildNode(objectTemplate.root, nullptr, context, root);
+    std::vector<std::unique_ptr<GameObject>> trees(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) BuildNode(*roots[i], nullptr, context, trees[i]);
 
-    // Configure only once every object exists, so references inside the tree resolve.
+    // Configure only once every object exists, so references inside the trees resolve.
     std::vector<const TemplateNode*> nodes;
     std::function<void(const TemplateNode&)> collect = [&](const TemplateNode& node) {
         nodes.push_back(&node);
         for (const auto& child : node.children) collect(child);
     };
-    collect(objectTemplate.root);
+    for (const TemplateNode* root : roots) collect(*root);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const TemplateNode& node = *nodes[i];
         if (node.configureTransform) node.configureTransform(context.objects[i]->transform(), context);
@@ -148,7 +148,24 @@ GameObject* Runtime::Instantiate(const ObjectTemplate& objectTemplate, Transform
             if (component && node.components[c].configure) node.components[c].configure(*component, context);
         }
     }
+    return trees;
+}
 
+std::vector<GameObject*> Runtime::InstantiateRoots(const std::vector<TemplateNode>& roots) {
+    std::vector<const TemplateNode*> nodes;
+    for (const auto& root : roots) nodes.push_back(&root);
+    std::vector<GameObject*> built;
+    for (auto& tree : BuildTrees(nodes)) {
+        GameObject* root = tree.get();
+        root->AttachTo(nullptr, SceneForNewRoots(), std::move(tree));
+        root->RefreshActiveInHierarchy();
+        built.push_back(root);
+    }
+    return built;
+}
+
+GameObject* Runtime::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent, bool worldPositionStays) {
+    std::unique_ptr<GameObject> root = std::move(BuildTrees({&objectTemplate.root}).front());
     GameObject* built = root.get();
     Vector3 placedPosition = built->transform()._localPosition;
     Quaternion placedRotation = built->transform()._localRotation;

@@ -52,6 +52,9 @@ public:
     // object is active. Without a parent it becomes a root of the active scene.
     GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr,
                             bool worldPositionStays = false);
+    // Builds several root trees as one instantiation (a scene's roots), so that references may
+    // point from one tree into another; each becomes a root of the active scene.
+    std::vector<GameObject*> InstantiateRoots(const std::vector<TemplateNode>& roots);
     // Marks for removal at the end of the frame (children too). Safe twice and inside own hooks.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
@@ -149,6 +152,7 @@ private:
     void UnloadScene(Scene& scene);
     void BuildNode(const TemplateNode& node, GameObject* parent, InstantiationContext& context,
                    std::unique_ptr<GameObject>& rootOut);
+    std::vector<std::unique_ptr<GameObject>> BuildTrees(const std::vector<const TemplateNode*>& roots);
 
     Time _time;
     Random _random;

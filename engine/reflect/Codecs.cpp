@@ -147,9 +147,13 @@ nlohmann::json RecordCodec::Encode(const void* record, const WriteScope& scope) 
 Object* ResolvedTarget::Resolve(const InstantiationContext& context) const {
     if (loaded) return loaded;
     if (node < 0 || node >= static_cast<int>(context.objects.size())) return nullptr;
-    if (slot < 0) return context.objects[node];
     const auto& components = context.components[node];
-    return slot < static_cast<int>(components.size()) ? components[slot] : nullptr;
+    Object* found = nullptr;
+    if (slot < 0) found = context.objects[node];
+    else if (slot < static_cast<int>(components.size())) found = components[slot];
+    // Authored calls cast their target to the type found at load: never hand them another object.
+    if (found && type && type->isInstance && !type->isInstance(found)) return nullptr;
+    return found;
 }
 
 bool DecodeTarget(const json& value, LoadScope& scope, const std::string& pointer, const TargetRules& rules,

@@ -235,3 +235,109 @@ TEST_F(ContentLibraryTest, BrokenSceneLeavesTheGameRunningAndSaysWhy) {
     EXPECT_EQ(runtime.activeScene()->name(), "Good");
     EXPECT_TRUE(Log::Contains("scene 'Broken' failed to load: Scenes/Broken.json:/roots/0/components/0/type: unknown component type 'Ghost'"));
 }
+
+TEST_F(ContentLibraryTest, FilesFromTextLoadLikeFilesInTheFolder) {
+    ASSERT_TRUE(Library().LoadFromText("Assets/Counter", Counter(5).dump()));
+    ASSERT_TRUE(Library().LoadFromText(
+        "Scenes/Menu", json{{"kind", "scene"},
+                            {"roots", {{{"name", "Menu"}, {"components", {{{"type", "TestEverything"}, {"fields", {{"_counter", {{"asset", "Assets/Counter"}}}}}}}}}}}}
+                           .dump()));
+    ASSERT_TRUE(runtime.LoadScene("Menu"));
+    auto* menu = runtime.activeScene()->FindRoot("Menu")->GetComponent<Everything>();
+    EXPECT_EQ(menu->_counter->count, 5);
+
+    ASSERT_TRUE(Library().LoadFromText("Broken", "{\"kind\": "));
+    EXPECT_EQ(Library().errors().back().ToString().rfind("Broken.json:1:10: syntax error", 0), 0u) << Library().errors().back().ToString();
+
+    Log::ClearEntries();
+    EXPECT_FALSE(Library().LoadFromText("Assets/Counter", Counter(6).dump()));
+    EXPECT_TRUE(Log::Contains("content 'Assets/Counter' cannot be loaded from text: it is already loaded"));
+    EXPECT_FALSE(Library().LoadFromText("../Escape", Counter(6).dump()));
+    EXPECT_TRUE(Log::Contains("content '../Escape' cannot be loaded from text: paths that leave the content folder are refused"));
+    EXPECT_EQ(menu->_counter->count, 5);
+}
+
+// A name that is not a string (found by the content loader fuzzer) and a number beyond a double
+// once threw out of the loader.
+TEST_F(ContentLibraryTest, ValuesOfAnUnexpectedKindAreFaultsNotExceptions) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"kind": "template", "root": {"name": 5}})", "f.json:/root/name: an object node needs a non-empty \"name\""},
+        {R"({"kind": "scene", "roots": [{"name": ["Camera"]}]})", "f.json:/roots/0/name: an object node needs a non-empty \"name\""},
+        {R"({"kind": "asset", "type": "TestCounter", "fields": {"count": 1e400}})", "f.json:/: number overflow parsing '1e400'"},
+    };
+    for (const auto& c : cases) {
+        Runtime fresh;
+        ContentLibrary library(fresh, folder.Path());
+        ASSERT_TRUE(library.LoadFromText("f", c.text)) << c.text;
+        ASSERT_FALSE(library.errors().empty()) << c.text;
+        EXPECT_EQ(library.errors().front().ToString(), c.expected);
+        if (auto* loaded = library.LoadTemplate("f")) fresh.Instantiate(*loaded);
+    }
+}
+
+TEST_F(ContentLibraryTest, AnUnknownComponentKeepsTheSlotsOfTheOthers) {
+    json peerOfFirst = {{"object", "Root"}, {"component", "TestEverything"}};
+    json onDone = json::array({{{"target", peerOfFirst}, {"call", "Note"}, {"arg", "first"}}});
+    Write("Prefab/Slots.json",
+          json{{"kind", "template"},
+               {"root",
+                {{"name", "Root"},
+                 {"components",
+                  {{{"type", "Ghost"}},
+                   {{"type", "TestEverything"}, {"fields", {{"_peer", peerOfFirst}, {"_onDone", onDone}}}},
+                   {{"type", "TestEverything"}}}}}}});
+    ObjectTemplate* prefab = Library().LoadTemplate("Prefab/Slots");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(Library().errors().size(), 1u);
+    GameObject* root = runtime.Instantiate(*prefab);
+    std::vector<Everything*> both = root->GetComponents<Everything>();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0]->_peer.get(), both[0]);
+    both[0]->_onDone.Invoke();
+    EXPECT_EQ(both[0]->received, std::vector<std::string>{"first"});
+    EXPECT_TRUE(both[1]->received.empty());
+}
+
+TEST_F(ContentLibraryTest, SceneReferencesReachAcrossRoots) {
+    Write("Scenes/Two.json", R"({"kind": "scene", "roots": [
+        {"name": "Camera", "components": [{"type": "TestEverything"}]},
+        {"name": "Canvas", "components": [{"type": "TestEverything", "fields": {
+            "_peer": {"object": "Camera", "component": "TestEverything"},
+            "_target": {"object": "Camera"},
+            "_onDone": [{"target": {"object": "Camera", "component": "TestEverything"}, "call": "Note", "arg": "from canvas"}]}}]}]})");
+    Library();
+    ASSERT_TRUE(runtime.LoadScene("Two")) << (Library().errors().empty() ? "" : Library().errors().front().ToString());
+    GameObject* camera = runtime.activeScene()->FindRoot("Camera");
+    auto* canvas = runtime.activeScene()->FindRoot("Canvas")->GetComponent<Everything>();
+    EXPECT_EQ(canvas->_target.get(), camera);
+    EXPECT_EQ(canvas->_peer.get(), camera->GetComponent<Everything>());
+    canvas->_onDone.Invoke();
+    EXPECT_EQ(camera->GetComponent<Everything>()->received, std::vector<std::string>{"from canvas"});
+    EXPECT_TRUE(canvas->received.empty());
+}
+
+TEST_F(ContentLibraryTest, TreesDeeperThanTheLimitAreCutWithAFault) {
+    auto nested = [](int levels) {
+        std::string text = R"({"kind": "template", "root": )";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+        text += R"({"name": "leaf"})";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "}";
+    };
+    ASSERT_TRUE(Library().LoadFromText("Fits", nested(255)));
+    EXPECT_TRUE(Library().errors().empty());
+    EXPECT_EQ(Library().LoadTemplate("Fits")->nodeCount(), 256);
+
+    ASSERT_TRUE(Library().LoadFromText("Deep", nested(20000)));
+    ASSERT_EQ(Library().errors().size(), 1u);
+    const ContentError& fault = Library().errors().front();
+    EXPECT_EQ(fault.message, "objects nest deeper than 256 levels");
+    EXPECT_EQ(fault.pointer.rfind("/root/children/0/children/0/", 0), 0u);
+    ObjectTemplate* cut = Library().LoadTemplate("Deep");
+    EXPECT_EQ(cut->nodeCount(), 256);
+    runtime.Instantiate(*cut);
+}
