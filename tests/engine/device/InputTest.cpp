@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/device/Input.h"
+
+using namespace tarn;
+
+namespace {
+
+// Reads the input state in Update and queues a tap of its own once.
+class InputReader : public Component {
+public:
+    void Update() override {
+        Input& input = Input::Of(runtime());
+        seenDown = input.pointerDown();
+        seenUp = input.pointerUp();
+        seenHeld = input.pointerHeld();
+        seenBack = input.backKeyDown();
+        seenEvents = static_cast<int>(input.frameEvents().size());
+        if (queueTap) {
+            queueTap = false;
+            input.QueueTap({5, 5});
+        }
+    }
+    bool seenDown = false, seenUp = false, seenHeld = false, seenBack = false, queueTap = false;
+    int seenEvents = 0;
+};
+
+}  // namespace
+
+TEST(InputTest, QueuedEventsBecomeTheNextFramesStateInOrder) {
+    Runtime runtime;
+    Input& input = Input::Of(runtime);
+    auto* reader = runtime.CreateGameObject("Reader")->AddComponent<InputReader>();
+
+    input.QueuePointerDown({10, 20});
+    EXPECT_FALSE(input.pointerHeld()) << "nothing happens before the frame";
+    runtime.Step(1 / 60.0);
+    EXPECT_TRUE(reader->seenDown);
+    EXPECT_TRUE(reader->seenHeld);
+    EXPECT_FALSE(reader->seenUp);
+    EXPECT_EQ(input.pointerPosition(), (Vector2{10, 20}));
+
+    runtime.Step(1 / 60.0);
+    EXPECT_FALSE(reader->seenDown) << "down is for one frame";
+    EXPECT_TRUE(reader->seenHeld);
+
+    input.QueuePointerMove({30, 40});
+    input.QueuePointerUp({35, 45});
+    input.QueueKeyDown(Key::Back);
+    runtime.Step(1 / 60.0);
+    EXPECT_TRUE(reader->seenUp);
+    EXPECT_FALSE(reader->seenHeld);
+    EXPECT_TRUE(reader->seenBack);
+    EXPECT_EQ(reader->seenEvents, 3);
+    EXPECT_EQ(input.pointerPosition(), (Vector2{35, 45}));
+
+    runtime.Step(1 / 60.0);
+    EXPECT_FALSE(reader->seenBack);
+    EXPECT_EQ(reader->seenEvents, 0);
+}
+
+TEST(InputTest, EventsQueuedDuringAFrameWaitForTheNextOne) {
+    Runtime runtime;
+    Input& input = Input::Of(runtime);
+    auto* reader = runtime.CreateGameObject("Reader")->AddComponent<InputReader>();
+    reader->queueTap = true;
+    runtime.Step(1 / 60.0);
+    EXPECT_EQ(reader->seenEvents, 0);
+    EXPECT_EQ(input.queuedCount(), 2u);
+    runtime.Step(1 / 60.0);
+    EXPECT_EQ(reader->seenEvents, 2);
+    EXPECT_TRUE(reader->seenDown);
+    EXPECT_TRUE(reader->seenUp);
+    EXPECT_FALSE(reader->seenHeld);
+
+    // Advancing twice in one frame does not drop what the first call took.
+    input.QueueKeyDown(Key::Back);
+    runtime.Step(1 / 60.0);
+    input.Advance();
+    EXPECT_TRUE(input.backKeyDown());
+}
