@@ -1,6 +1,7 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "engine/render/RadialFill.h"
@@ -148,14 +149,28 @@ void UiImage::DrawSliced(const GraphicDrawContext& context, const Rect& rect, Co
     TextureHandle texture = context.textures.Texture(
         context.backend, path, {native.width * std::min(scale, shrinkX * scale), native.height * std::min(scale, shrinkY * scale)});
     if (!texture.IsValid()) return;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            if (u[column + 1] <= u[column] || v[row + 1] <= v[row]) continue;
-            Quad corners = quad.Part(u[column], v[row], u[column + 1], v[row + 1]);
-            Rect uv{tu[column], tv[row], tu[column + 1] - tu[column], tv[row + 1] - tv[row]};
-            context.backend.DrawQuad(corners, texture, uv, color);
+    // One mesh over a 4 x 4 grid of corners. All upper-right halves of the cells come first, then
+    // all lower-left halves: no two triangles in a row make a rectangle, which a software
+    // renderer would blit as a rounded rectangle, leaving hairline gaps between the cells.
+    Vertex corners[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            corners[row * 4 + column] = {quad.At(u[column], v[row]), {tu[column], tv[row]}, color};
         }
     }
+    int indices[54];
+    int count = 0;
+    for (int half = 0; half < 2; ++half) {
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (u[column + 1] <= u[column] || v[row + 1] <= v[row]) continue;
+                int topLeft = row * 4 + column, topRight = topLeft + 1, bottomLeft = topLeft + 4, bottomRight = topLeft + 5;
+                const int upper[3] = {topLeft, topRight, bottomRight}, lower[3] = {topLeft, bottomRight, bottomLeft};
+                for (int k = 0; k < 3; ++k) indices[count++] = half == 0 ? upper[k] : lower[k];
+            }
+        }
+    }
+    context.backend.DrawTriangles(texture, corners, std::span<const int>(indices, count));
 }
 
 }  // namespace tarn

@@ -98,7 +98,9 @@ TEST_F(UiImageTest, ASpriteAssetNamesThePictureAndItsBorders) {
     image->SetSprite(&sprite);
     EXPECT_EQ(image->texturePath(), "art/wide.svg");
     EXPECT_TRUE(image->spritePath().empty()) << "one source replaces the other";
-    EXPECT_EQ(Frame().quads, 9) << "nine-sliced by the sprite's borders";
+    const RenderStats& sliced = Frame();
+    EXPECT_EQ(sliced.quads, 0);
+    EXPECT_EQ(sliced.triangles, 18) << "nine-sliced by the sprite's borders, as one mesh";
     image->SetBorder({0, 0, 0, 0});
     sprite.SetBorder({});
     EXPECT_EQ(Frame().quads, 1);
