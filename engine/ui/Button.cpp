@@ -35,9 +35,13 @@ void Button::RefreshTint() {
 
 void Button::Awake() { UiSystem::Of(runtime()); }
 
-void Button::OnEnable() { RefreshTint(); }
+void Button::OnEnable() {
+    UiSystem::Of(runtime()).Enlist(*this);
+    RefreshTint();
+}
 
 void Button::OnDisable() {
+    UiSystem::Of(runtime()).Delist(*this);
     _pressed = false;
     _pointerInside = false;
     RefreshTint();

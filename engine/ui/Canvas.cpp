@@ -60,7 +60,12 @@ void Canvas::ApplyScreen() {
 
 void Canvas::Awake() { UiSystem::Of(runtime()); }
 
-void Canvas::OnEnable() { ApplyScreen(); }
+void Canvas::OnEnable() {
+    UiSystem::Of(runtime()).Enlist(*this);
+    ApplyScreen();
+}
+
+void Canvas::OnDisable() { UiSystem::Of(runtime()).Delist(*this); }
 
 }  // namespace tarn
 

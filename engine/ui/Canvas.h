@@ -52,6 +52,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;

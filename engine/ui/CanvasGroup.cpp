@@ -1,7 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 
 namespace tarn {
@@ -13,11 +11,19 @@ CanvasGroupState CanvasGroup::Apply(CanvasGroupState above) const {
 }
 
 CanvasGroupState CanvasGroup::StateAt(const GameObject& object) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* at = &object; at; at = at->parent()) chain.push_back(at);
+    // Walked upwards: products and conjunctions do not care about order, and the first group
+    // that ignores its parents ends the walk.
     CanvasGroupState state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const CanvasGroup* group : (*it)->GetComponents<CanvasGroup>()) state = group->Apply(state);
+    for (const GameObject* at = &object; at; at = at->parent()) {
+        const auto& components = at->components();
+        for (auto it = components.rbegin(); it != components.rend(); ++it) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(it->get());
+            if (!group || !group->enabled()) continue;
+            state.alpha *= group->_alpha;
+            state.interactable = state.interactable && group->_interactable;
+            state.blocksRaycasts = state.blocksRaycasts && group->_blocksRaycasts;
+            if (group->_ignoreParentGroups) return state;
+        }
     }
     return state;
 }

@@ -53,6 +53,8 @@ void PlaceAlongAxis(RectTransform& child, int axis, float position, float size, 
 RectTransform* HorizontalLayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
 void HorizontalLayoutGroup::Awake() { UiSystem::Of(runtime()); }
+void HorizontalLayoutGroup::OnEnable() { UiSystem::Of(runtime()).Enlist(*this); }
+void HorizontalLayoutGroup::OnDisable() { UiSystem::Of(runtime()).Delist(*this); }
 
 void HorizontalLayoutGroup::SetLayoutHorizontal() {
     RectTransform* self = rectTransform();

@@ -48,6 +48,8 @@ public:
     void SetLayoutHorizontal();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     RectOffset _padding;

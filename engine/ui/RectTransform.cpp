@@ -60,8 +60,18 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     Apply();
 }
 
+RectTransform* RectTransform::ParentRectTransform() const {
+    Transform* up = parent();
+    if (up != _knownParent || (up && up->instanceId() != _knownParentId)) {
+        _knownParent = up;
+        _knownParentId = up ? up->instanceId() : 0;
+        _parentRect = dynamic_cast<RectTransform*>(up);
+    }
+    return _parentRect;
+}
+
 Rect RectTransform::ParentRect() const {
-    auto* parentRect = dynamic_cast<RectTransform*>(parent());
+    RectTransform* parentRect = ParentRectTransform();
     return parentRect ? parentRect->rect() : Rect{};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -61,9 +62,6 @@ public:
     // The size differs from the one last announced, or an announcement is due after activation;
     // either way it now counts as announced. Used by the layout pass.
     bool TakeDimensionsChange();
-    // Places localPosition from the parent's current rectangle (and the children after it, when
-    // this rectangle changed). The layout pass runs it over every active rectangle.
-    void Refresh() { Apply(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -72,6 +70,7 @@ protected:
     void OnPlacementChanged() override;
 
 private:
+    RectTransform* ParentRectTransform() const;
     Rect ParentRect() const;
     Rect RectIn(const Rect& parent) const;
     Vector2 AnchorReference(const Rect& parent) const;
@@ -84,6 +83,10 @@ private:
     Vector2 _anchoredPosition;
     Vector2 _sizeDelta{100, 100};
 
+    // The parent as a RectTransform, kept while the parent stays the same object.
+    mutable const Transform* _knownParent = nullptr;
+    mutable std::uint64_t _knownParentId = 0;
+    mutable RectTransform* _parentRect = nullptr;
     bool _applying = false;
     Vector2 _appliedLocal;
     Rect _appliedRect;

@@ -42,11 +42,20 @@ struct Walk {
     }
 
     void Visit(GameObject& object, const Matrix4x4& frameFromLocal, CanvasGroupState groups, bool clipped, Rect clip) {
+        // The transform (first) is none of these; graphics are by far the most common, so they are
+        // tried first, and groups and masks of the object apply to its graphics too.
         const auto& components = object.components();
-        for (const auto& component : components) {
-            if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) {
+        std::size_t firstGraphicItem = items.size();
+        for (std::size_t i = 1; i < components.size(); ++i) {
+            Component* component = components[i].get();
+            if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+                if (!graphic->isActiveAndEnabled()) continue;
+                UiDrawItem item;
+                item.graphic = graphic;
+                items.push_back(item);
+            } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
                 groups = group->Apply(groups);
-            } else if (auto* mask = dynamic_cast<RectMask*>(component.get()); mask && mask->enabled()) {
+            } else if (auto* mask = dynamic_cast<RectMask*>(component); mask && mask->enabled()) {
                 if (RectTransform* rect = mask->rectTransform()) {
                     Rect bounds = FrameQuad::Of(frameFromLocal, rect->rect()).Bounds();
                     clip = clipped ? Rect::Intersect(clip, bounds) : bounds;
@@ -54,17 +63,13 @@ struct Walk {
                 }
             }
         }
-        for (const auto& component : components) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (!graphic || !graphic->isActiveAndEnabled()) continue;
-            UiDrawItem item;
-            item.graphic = graphic;
+        for (std::size_t i = firstGraphicItem; i < items.size(); ++i) {
+            UiDrawItem& item = items[i];
             item.frameFromLocal = frameFromLocal;
             item.alpha = groups.alpha;
             item.blocksRaycasts = groups.blocksRaycasts;
             item.clipped = clipped;
             item.clip = clip;
-            items.push_back(item);
         }
         const auto& children = object.children();
         for (std::size_t i = 0; i < children.size(); ++i) {

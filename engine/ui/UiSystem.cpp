@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -47,23 +48,18 @@ void UiSystem::DispatchInput() {
     _pointer.Dispatch(_runtime, input->frameEvents(), _list);
 }
 
-void UiSystem::Place(GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& component : object.components()) {
-        if (auto* canvas = dynamic_cast<Canvas*>(component.get()); canvas && canvas->isActiveAndEnabled()) {
-            canvas->ApplyScreen();
-        }
+void UiSystem::Place() {
+    for (Canvas* canvas : _canvases) canvas->ApplyScreen();
+    // Outer groups first: they may size the rectangles an inner group lays out in.
+    std::vector<std::pair<int, HorizontalLayoutGroup*>> groups;
+    for (HorizontalLayoutGroup* group : _layoutGroups) {
+        int depth = 0;
+        for (const GameObject* at = group->gameObject().parent(); at; at = at->parent()) ++depth;
+        groups.emplace_back(depth, group);
     }
-    if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) rect->Refresh();
-    for (const auto& component : object.components()) {
-        if (!component->isActiveAndEnabled()) continue;
-        if (auto* group = dynamic_cast<HorizontalLayoutGroup*>(component.get())) {
-            group->SetLayoutHorizontal();
-        } else if (auto* button = dynamic_cast<Button*>(component.get())) {
-            button->RefreshTint();
-        }
-    }
-    for (std::size_t i = 0; i < object.children().size(); ++i) Place(*object.children()[i]);
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, group] : groups) group->SetLayoutHorizontal();
+    for (Button* button : _buttons) button->RefreshTint();
 }
 
 void UiSystem::CollectAnnouncements(GameObject& object, std::vector<Ref<GameObject>>& out) {
@@ -77,7 +73,7 @@ void UiSystem::CollectAnnouncements(GameObject& object, std::vector<Ref<GameObje
 void UiSystem::RunLayout() {
     std::vector<Ref<GameObject>> changed;
     for (int round = 0; round < kMaxLayoutRounds; ++round) {
-        ForEachRootObject(_runtime, [&](GameObject& root) { Place(root); });
+        Place();
         changed.clear();
         ForEachRootObject(_runtime, [&](GameObject& root) { CollectAnnouncements(root, changed); });
         if (changed.empty()) return;

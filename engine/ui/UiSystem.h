@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/PointerDispatcher.h"
@@ -9,15 +10,18 @@
 
 namespace tarn {
 
+class Button;
+class Canvas;
 class GameObject;
+class HorizontalLayoutGroup;
 class RenderBackend;
 class Runtime;
 
 // The UI of one runtime, in three frame phases:
 //   Input   this frame's pointer events from the Input service go to the UI (PointerDispatcher);
-//   Layout  root canvases take the screen's size, every active rectangle is placed against its
-//           parent, layout groups arrange their children (parents before children), buttons
-//           refresh their tint; then every active rectangle whose size changed since it was last
+//   Layout  root canvases take the screen's size, layout groups arrange their children (outer
+//           groups before inner ones), buttons refresh their tint; then every active rectangle
+//           whose size changed since it was last
 //           announced (or that was activated since) is announced to its object's enabled
 //           components through OnRectTransformDimensionsChange, in hierarchy order. Announcements
 //           that change sizes again lead to another round, up to kMaxLayoutRounds;
@@ -48,8 +52,17 @@ public:
 
     static constexpr int kMaxLayoutRounds = 8;
 
+    // The layout pass visits the canvases, layout groups and buttons that are enabled; they enlist
+    // themselves when enabled and leave when disabled.
+    void Enlist(Canvas& canvas) { _canvases.push_back(&canvas); }
+    void Delist(Canvas& canvas) { std::erase(_canvases, &canvas); }
+    void Enlist(HorizontalLayoutGroup& group) { _layoutGroups.push_back(&group); }
+    void Delist(HorizontalLayoutGroup& group) { std::erase(_layoutGroups, &group); }
+    void Enlist(Button& button) { _buttons.push_back(&button); }
+    void Delist(Button& button) { std::erase(_buttons, &button); }
+
 private:
-    void Place(GameObject& object);
+    void Place();
     void CollectAnnouncements(GameObject& object, std::vector<Ref<GameObject>>& out);
 
     Runtime& _runtime;
@@ -58,6 +71,9 @@ private:
     PointerDispatcher _pointer;
     UiRenderer _renderer;
     bool _warnedUnsettled = false;
+    std::vector<Canvas*> _canvases;
+    std::vector<HorizontalLayoutGroup*> _layoutGroups;
+    std::vector<Button*> _buttons;
 };
 
 }  // namespace tarn
