@@ -48,6 +48,27 @@ void Input::Advance() {
     }
 }
 
+bool Input::QueueWindowEvent(const WindowEvent& event, const Letterbox& letterbox) {
+    Vector2 frame = letterbox.ToLogical(event.position);
+    Vector2 screen{frame.x, letterbox.logicalSize.y - frame.y};
+    switch (event.kind) {
+        case WindowEvent::Kind::MouseDown:
+            if (event.button != 1) return false;
+            QueuePointerDown(screen);
+            return true;
+        case WindowEvent::Kind::MouseUp:
+            if (event.button != 1) return false;
+            QueuePointerUp(screen);
+            return true;
+        case WindowEvent::Kind::MouseMove: QueuePointerMove(screen); return true;
+        case WindowEvent::Kind::KeyDown:
+            if (event.key != Key::Back) return false;
+            QueueKeyDown(Key::Back);
+            return true;
+        default: return false;
+    }
+}
+
 bool Input::GetKeyDown(Key key) const {
     return std::any_of(_frameEvents.begin(), _frameEvents.end(), [key](const InputEvent& event) {
         return event.kind == InputEvent::Kind::KeyDown && event.key == key;

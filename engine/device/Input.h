@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/device/InputEvent.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Window.h"
 
 namespace tarn {
 
@@ -44,6 +46,10 @@ public:
         QueuePointerUp(position);
     }
     std::size_t queuedCount() const { return _queued.size(); }
+    // Queues what a window event means to the game: left-button presses and releases, pointer
+    // moves and the Back key, with window pixels mapped through the frame's letterbox into screen
+    // pixels. False for anything else (quit, resizes, focus, other buttons and keys).
+    bool QueueWindowEvent(const WindowEvent& event, const Letterbox& letterbox);
 
     // Makes the queued events this frame's events, once per frame step (later calls in the same
     // frame do nothing).

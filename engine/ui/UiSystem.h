@@ -21,10 +21,10 @@ class Runtime;
 //   Input   this frame's pointer events from the Input service go to the UI (PointerDispatcher);
 //   Layout  root canvases take the screen's size, layout groups arrange their children (outer
 //           groups before inner ones), buttons refresh their tint; then every active rectangle
-//           whose size changed since it was last
-//           announced (or that was activated since) is announced to its object's enabled
-//           components through OnRectTransformDimensionsChange, in hierarchy order. Announcements
-//           that change sizes again lead to another round, up to kMaxLayoutRounds;
+//           whose size changed since it was last announced (or that was activated since) is
+//           announced to its object's enabled components through OnRectTransformDimensionsChange,
+//           in hierarchy order. Announcements that change sizes again lead to another round, up
+//           to kMaxLayoutRounds;
 //   Draw    with a RenderBackend service (install it as runtime.SetService<RenderBackend>(...)),
 //           world sprites and canvases are drawn (UiDrawList, UiRenderer).
 // Installed on first use by any UI component, so a runtime with UI always lays it out.

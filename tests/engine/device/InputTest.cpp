@@ -80,3 +80,30 @@ TEST(InputTest, EventsQueuedDuringAFrameWaitForTheNextOne) {
     input.Advance();
     EXPECT_TRUE(input.backKeyDown());
 }
+
+TEST(InputTest, WindowEventsArriveInScreenPixels) {
+    Runtime runtime;
+    Input& input = Input::Of(runtime);
+    // A 1080 x 2400 frame in a 600 x 1200 window: half size, 30-pixel bars left and right.
+    Letterbox box = Letterbox::Fit({1080, 2400}, {600, 1200});
+    auto event = [](WindowEvent::Kind kind, Vector2 position, int button = 0, Key key = Key::Other) {
+        WindowEvent made;
+        made.kind = kind;
+        made.position = position;
+        made.button = button;
+        made.key = key;
+        return made;
+    };
+    WindowEvent down = event(WindowEvent::Kind::MouseDown, {30 + 270, 300}, 1);
+    WindowEvent right = event(WindowEvent::Kind::MouseDown, {300, 300}, 3);
+    WindowEvent back = event(WindowEvent::Kind::KeyDown, {}, 0, Key::Back);
+    WindowEvent resize = event(WindowEvent::Kind::Resized, {});
+    EXPECT_TRUE(input.QueueWindowEvent(down, box));
+    EXPECT_FALSE(input.QueueWindowEvent(right, box));
+    EXPECT_TRUE(input.QueueWindowEvent(back, box));
+    EXPECT_FALSE(input.QueueWindowEvent(resize, box));
+    runtime.Step(1 / 60.0);
+    ASSERT_EQ(input.frameEvents().size(), 2u);
+    EXPECT_EQ(input.pointerPosition(), (Vector2{540, 2400 - 600}));
+    EXPECT_TRUE(input.backKeyDown());
+}

@@ -90,6 +90,7 @@ TEST_F(UiContentTest, AUiTemplateLoadsWithEveryWidgetField) {
     EXPECT_EQ(image->sprite()->border(), (SpriteBorder{10, 12, 14, 16}));
     EXPECT_EQ(image->fillMethod(), FillMethod::Radial360);
     EXPECT_EQ(image->fillOrigin(), 2);
+    EXPECT_EQ(image->nativeSize(), (PixelSize{360, 140})) << "pictures resolve against the content folder";
     auto* text = built->transform().Find("Row/Play/Label")->GetComponent<Text>();
     EXPECT_EQ(text->fontSize(), 48);
     EXPECT_TRUE(text->bold());
