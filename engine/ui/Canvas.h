@@ -14,8 +14,13 @@ namespace tarn {
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+}  // namespace tarn
+
 TARN_REFLECT_ENUM(tarn::CanvasRenderMode, {"ScreenSpaceOverlay", tarn::CanvasRenderMode::ScreenSpaceOverlay},
                   {"ScreenSpaceCamera", tarn::CanvasRenderMode::ScreenSpaceCamera})
+
+namespace tarn {
 
 // The root of a UI tree drawn over the screen. A root canvas (no enabled canvas above it) drives
 // its own RectTransform: its rectangle is the screen divided by the scale factor of the

@@ -8,12 +8,22 @@
 namespace tarn {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+}  // namespace tarn
+
 TARN_REFLECT_ENUM(tarn::CanvasScaleMode, {"ConstantPixelSize", tarn::CanvasScaleMode::ConstantPixelSize},
                   {"ScaleWithScreenSize", tarn::CanvasScaleMode::ScaleWithScreenSize})
 
+namespace tarn {
+
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+}  // namespace tarn
+
 TARN_REFLECT_ENUM(tarn::ScreenMatchMode, {"MatchWidthOrHeight", tarn::ScreenMatchMode::MatchWidthOrHeight},
                   {"Expand", tarn::ScreenMatchMode::Expand}, {"Shrink", tarn::ScreenMatchMode::Shrink})
+
+namespace tarn {
 
 // Decides how many screen pixels one unit of its (root) canvas covers. With ScaleWithScreenSize,
 // and rw = screen width / reference width, rh = screen height / reference height:

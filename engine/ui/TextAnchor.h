@@ -16,11 +16,16 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+
+}  // namespace tarn
+
 TARN_REFLECT_ENUM(tarn::TextAnchor, {"UpperLeft", tarn::TextAnchor::UpperLeft},
                   {"UpperCenter", tarn::TextAnchor::UpperCenter}, {"UpperRight", tarn::TextAnchor::UpperRight},
                   {"MiddleLeft", tarn::TextAnchor::MiddleLeft}, {"MiddleCenter", tarn::TextAnchor::MiddleCenter},
                   {"MiddleRight", tarn::TextAnchor::MiddleRight}, {"LowerLeft", tarn::TextAnchor::LowerLeft},
                   {"LowerCenter", tarn::TextAnchor::LowerCenter}, {"LowerRight", tarn::TextAnchor::LowerRight})
+
+namespace tarn {
 
 // 0, 0.5 or 1 from the left, and from the top.
 inline float HorizontalFraction(TextAnchor anchor) { return (static_cast<int>(anchor) % 3) * 0.5f; }

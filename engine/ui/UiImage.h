@@ -11,8 +11,13 @@
 namespace tarn {
 
 enum class FillMethod { None, Horizontal, Radial360 };
+
+}  // namespace tarn
+
 TARN_REFLECT_ENUM(tarn::FillMethod, {"None", tarn::FillMethod::None}, {"Horizontal", tarn::FillMethod::Horizontal},
                   {"Radial360", tarn::FillMethod::Radial360})
+
+namespace tarn {
 
 // A picture in a UI rectangle (content type "Image"; the C++ name keeps clear of the render
 // layer's pixel Image). The picture comes from a Sprite asset, or else from a content path
