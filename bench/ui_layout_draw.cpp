@@ -109,6 +109,17 @@ void BM_DrawPass(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPass);
 
+void BM_LayoutAndDraw(benchmark::State& state) {
+    Screenful screen;
+    UiSystem& ui = UiSystem::Of(screen.runtime);
+    for (auto _ : state) {
+        ui.RunLayout();
+        ui.Draw(*screen.backend);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kPerRow);
+}
+BENCHMARK(BM_LayoutAndDraw);
+
 // A whole frame step: input, layout and drawing of the 200 widgets.
 void BM_FrameStep(benchmark::State& state) {
     Screenful screen;

@@ -63,6 +63,11 @@ protected:
         RectTransform* faded = MakeRect("Faded", root, {0, 500}, {200, 200});
         faded->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
         MakeImage("Square", *faded, {0, 0}, {200, 200})->SetColor(Color::Black());
+        UiImage* timer = MakeImage("Timer", root, {-350, 500}, {200, 200});
+        timer->SetSpritePath("art/icons/icon_check.svg");
+        timer->SetFillMethod(FillMethod::Radial360);
+        timer->SetFillOrigin(2);
+        timer->SetFillAmount(0.25f);
         UiImage* progress = MakeImage("Progress", root, {0, 300}, {600, 60});
         progress->SetColor({0, 0, 1, 1});
         progress->SetFillMethod(FillMethod::Horizontal);
@@ -114,6 +119,10 @@ TEST_F(UiCaptureTest, ASmallScreenDrawsWhereItsLayoutSays) {
     EXPECT_COLOR(image, Vector2(250, 1000 + 80), kGreenArt, 6);
     EXPECT_COLOR(image, Vector2(250, 1000 + 180), kCreamPixel, 2) << "above the fitted square";
     EXPECT_COLOR(image, Vector2(0, 500), (Rgba8{128, 122, 111, 255}), 3) << "black at half alpha over cream";
+    // A quarter of the picture swept clockwise from the top: the upper right quarter only.
+    EXPECT_COLOR(image, Vector2(-350 + 20, 500 + 60), kGreenArt, 6);
+    EXPECT_COLOR(image, Vector2(-350 - 20, 500 + 60), kCreamPixel, 2);
+    EXPECT_COLOR(image, Vector2(-350 + 20, 500 - 60), kCreamPixel, 2);
     EXPECT_COLOR(image, Vector2(-200, 300), (Rgba8{0, 0, 255, 255}), 2);
     EXPECT_COLOR(image, Vector2(200, 300), kCreamPixel, 2) << "the unfilled half";
     // Below the panel: the camera's background and the world ball (white, with a dark outline).
