@@ -1,0 +1,121 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/device/Input.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HierarchyWalk.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextureLibrary.h"
+
+namespace tarn {
+
+UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime), _token(std::make_shared<UiSystem*>(this)) {
+    // The handlers outlive a replaced system as no-ops: nothing is removed from the destructor,
+    // which may run while the runtime is already tearing its handler list down.
+    std::weak_ptr<UiSystem*> weak = _token;
+    runtime.AddPhaseHandler(FramePhase::Input, [weak] {
+        if (auto self = weak.lock()) (*self)->DispatchInput();
+    });
+    runtime.AddPhaseHandler(FramePhase::Layout, [weak] {
+        if (auto self = weak.lock()) (*self)->RunLayout();
+    });
+    runtime.AddPhaseHandler(FramePhase::Draw, [weak] {
+        if (auto self = weak.lock()) (*self)->Draw();
+    });
+}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(Runtime& runtime) {
+    if (UiSystem* system = runtime.GetService<UiSystem>()) return *system;
+    return runtime.SetService(std::make_unique<UiSystem>(runtime));
+}
+
+void UiSystem::DispatchInput() {
+    Input* input = _runtime.GetService<Input>();
+    if (!input) return;
+    input->Advance();
+    if (input->frameEvents().empty()) return;
+    _pointer.Dispatch(_runtime, input->frameEvents(), _list);
+}
+
+void UiSystem::Place() {
+    for (Canvas* canvas : _canvases) canvas->ApplyScreen();
+    // Outer groups first: they may size the rectangles an inner group lays out in.
+    std::vector<std::pair<int, HorizontalLayoutGroup*>> groups;
+    for (HorizontalLayoutGroup* group : _layoutGroups) {
+        int depth = 0;
+        for (const GameObject* at = group->gameObject().parent(); at; at = at->parent()) ++depth;
+        groups.emplace_back(depth, group);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, group] : groups) group->SetLayoutHorizontal();
+    for (Button* button : _buttons) button->RefreshTint();
+}
+
+void UiSystem::CollectAnnouncements(GameObject& object, std::vector<Ref<GameObject>>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* rect = dynamic_cast<RectTransform*>(&object.transform()); rect && rect->TakeDimensionsChange()) {
+        out.emplace_back(&object);
+    }
+    for (std::size_t i = 0; i < object.children().size(); ++i) CollectAnnouncements(*object.children()[i], out);
+}
+
+void UiSystem::RunLayout() {
+    std::vector<Ref<GameObject>> changed;
+    for (int round = 0; round < kMaxLayoutRounds; ++round) {
+        Place();
+        changed.clear();
+        ForEachRootObject(_runtime, [&](GameObject& root) { CollectAnnouncements(root, changed); });
+        if (changed.empty()) return;
+        for (const Ref<GameObject>& ref : changed) {
+            GameObject* object = ref.get();
+            if (!object || !object->activeInHierarchy()) continue;
+            std::vector<Ref<Component>> receivers;
+            for (const auto& component : object->components()) receivers.emplace_back(component.get());
+            for (const Ref<Component>& receiver : receivers) {
+                Component* component = receiver.get();
+                if (!component || !component->isActiveAndEnabled()) continue;
+                try {
+                    component->OnRectTransformDimensionsChange();
+                } catch (const std::exception& error) {
+                    Log::Error("exception in OnRectTransformDimensionsChange of '" + component->name() + "': " + error.what());
+                } catch (...) {
+                    Log::Error("exception in OnRectTransformDimensionsChange of '" + component->name() + "'");
+                }
+            }
+        }
+    }
+    if (!_warnedUnsettled) {
+        _warnedUnsettled = true;
+        Log::Warning("UI layout did not settle in " + std::to_string(kMaxLayoutRounds) +
+                     " rounds: size-change handlers keep changing sizes (first: '" +
+                     (changed.empty() || !changed.front() ? std::string("?") : changed.front()->name()) + "')");
+    }
+}
+
+void UiSystem::Draw() {
+    if (RenderBackend* backend = _runtime.GetService<RenderBackend>()) Draw(*backend);
+}
+
+void UiSystem::Draw(RenderBackend& backend) {
+    _list.Build(_runtime);
+    Camera* camera = Camera::main(_runtime);
+    _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, camera ? camera->backgroundColor() : Color::Black());
+}
+
+GameObject* UiSystem::Raycast(Vector2 screenPoint) {
+    _list.Build(_runtime);
+    return PointerDispatcher::Raycast(_list, screenPoint);
+}
+
+}  // namespace tarn
