@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <exception>
 
@@ -24,6 +25,16 @@ std::string PlacementName(const std::string& networkName, AdFormat format) {
     for (char c : networkName) name += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char c : AdFormatLabel(format)) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
+}
+
+// The double closest to the float's shortest decimal text: 0.012f reports 0.012, not 0.0120000001.
+double DecimalOf(float value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc()) return value;
+    double decimal = value;
+    std::from_chars(text, end, decimal);
+    return decimal;
 }
 
 }  // namespace
@@ -402,7 +413,7 @@ AdInfo SimulatedAdNetwork::MakeInfo(AdFormat format, const std::string& adUnitId
     info.networkName = networkName;
     if (!networkName.empty()) {
         info.networkPlacement = PlacementName(networkName, format);
-        info.revenue = _config.Format(format).revenuePerImpression.value;
+        info.revenue = DecimalOf(_config.Format(format).revenuePerImpression.value);
     }
     return info;
 }

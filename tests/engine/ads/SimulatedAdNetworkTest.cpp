@@ -419,7 +419,7 @@ TEST_F(SimulatedAdNetworkTest, ABannerCountsOneImpressionPerCreativeWhileShown) 
     network->ShowBanner(kUnit);
     Steps(1);
     ASSERT_EQ(journal->Texts(), (std::vector<std::string>{"banner.revenuePaid"}));
-    EXPECT_DOUBLE_EQ(journal->entries[0].info.revenue, 0.002f);
+    EXPECT_EQ(journal->entries[0].info.revenue, 0.002) << "the authored decimal, not the float next to it";
     EXPECT_EQ(journal->entries[0].info.adFormat, "BANNER");
     journal->entries.clear();
     EXPECT_TRUE(view->showing);
