@@ -1,0 +1,398 @@
+#include "Ads/Core/AdvertisementsManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "engine/ads/AdMediationSdk.h"
+#include "engine/analytics/AnalyticsSdk.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+std::string CodeText(const tarn::AdErrorInfo& errorInfo) { return std::string(tarn::AdErrorCodeName(errorInfo.code)); }
+
+// The shortest plain decimal that reads back as the same double ("0.0008", not "8e-04").
+std::string RevenueText(double revenue) {
+    char buffer[400];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, revenue, std::chars_format::fixed);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+}  // namespace
+
+template <class... Args>
+auto AdvertisementsManager::Handler(void (AdvertisementsManager::*handler)(Args...)) {
+    return [self = tarn::Ref<AdvertisementsManager>(this), handler](Args... args) {
+        if (AdvertisementsManager* manager = self.get()) (manager->*handler)(args...);
+    };
+}
+
+tarn::AdMediationSdk* AdvertisementsManager::Sdk() {
+    tarn::AdMediationSdk* sdk = runtime().GetService<tarn::AdMediationSdk>();
+    if (!sdk && !_sdkMissingReported) {
+        _sdkMissingReported = true;
+        tarn::Log::Warning("AdvertisementsManager: no AdMediationSdk service; no ads are loaded or shown");
+    }
+    return sdk;
+}
+
+double AdvertisementsManager::RetryDelay(int attempt) { return std::pow(2.0, std::min(6, attempt)); }
+
+bool AdvertisementsManager::IsRemoveAds() const {
+    auto* prefs = runtime().GetService<tarn::PreferenceStore>();
+    if (!prefs) {
+        if (!_prefsMissingReported) {
+            _prefsMissingReported = true;
+            tarn::Log::Warning("AdvertisementsManager: no PreferenceStore service; \"remove_ads\" reads as 0");
+        }
+        return false;
+    }
+    return prefs->GetInt(REMOVE_ADS, 0) > 0;
+}
+
+void AdvertisementsManager::Start() {
+    SetAdUnitId();
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (!sdk) return;
+    // The sequence runs once even if the SDK reports itself ready again later.
+    auto listener = std::make_shared<tarn::CallbackList<const tarn::AdSdkConfiguration&>::ListenerId>();
+    *listener = sdk->initialised().AddListener(
+        [self = tarn::Ref<AdvertisementsManager>(this), listener](const tarn::AdSdkConfiguration&) {
+            AdvertisementsManager* manager = self.get();
+            if (!manager) return;
+            if (tarn::AdMediationSdk* ready = manager->Sdk()) ready->initialised().RemoveListener(*listener);
+            manager->OnSdkInitialized();
+        });
+    sdk->Initialise();
+}
+
+void AdvertisementsManager::SetAdUnitId() {
+    InterstitialAdUnitId = InterstitialAdUnitIdANDROID;
+    RewardedAdUnitId = RewardedAdUnitIdANDROID;
+    AppOpenAdUnitId = AppOpenAdUnitIdANDROID;
+    BannerAdUnitId = BannerAdUnitIdANDROID;
+    MRecAdUnitId = MRecAdUnitIdANDROID;
+}
+
+void AdvertisementsManager::OnSdkInitialized() {
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    LoadAppOpenAd();
+    InitializeBannerAds();
+    InitializeMRecAds();
+    MeasureAdRevenueListen();
+}
+
+// ---- interstitial
+
+void AdvertisementsManager::InitializeInterstitialAds() {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (!sdk) return;
+    tarn::FullscreenAdHooks& hooks = sdk->interstitialHooks();
+    hooks.loaded.AddListener(Handler(&AdvertisementsManager::OnInterstitialLoadedEvent));
+    hooks.loadFailed.AddListener(Handler(&AdvertisementsManager::OnInterstitialFailedEvent));
+    hooks.displayFailed.AddListener(Handler(&AdvertisementsManager::InterstitialFailedToDisplayEvent));
+    hooks.hidden.AddListener(Handler(&AdvertisementsManager::OnInterstitialDismissedEvent));
+    hooks.revenuePaid.AddListener(Handler(&AdvertisementsManager::OnInterstitialRevenuePaidEvent));
+    LoadInterstitial();
+}
+
+void AdvertisementsManager::LoadInterstitial() {
+    tarn::Log::Info("Interstitial loaded");
+    if (tarn::AdMediationSdk* sdk = Sdk()) sdk->LoadInterstitial(InterstitialAdUnitId);
+}
+
+void AdvertisementsManager::ShowInterstitial(CompletedCallBack completedCallBack) {
+    if (IsRemoveAds() || _isSkipInterstitialAd) {
+        if (completedCallBack) completedCallBack();
+        return;
+    }
+    _InterstitialCompletedAction = std::move(completedCallBack);
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
+        sdk->ShowInterstitial(InterstitialAdUnitId);
+    } else {
+        tarn::Log::Info("Ad not ready");
+        LoadInterstitial();
+    }
+}
+
+float AdvertisementsManager::SearchCooldownInterstitial() {
+    if (_arrCooldownInterstitialDatas.size() < 1) return Cooldown_Interstitial_Default;
+    int level = 0;
+    if (IntSaveAndLoadSO* lastLevel = _lastLevel.get()) {
+        level = lastLevel->Variable();
+    } else if (!_lastLevelMissingReported) {
+        _lastLevelMissingReported = true;
+        tarn::Log::Warning("AdvertisementsManager: _lastLevel is not set; the cooldown table is read for level 0");
+    }
+    for (const auto& row : _arrCooldownInterstitialDatas) {
+        if (row.minLevel <= level && level <= row.maxLevel) return row.cooldown;
+    }
+    return Cooldown_Interstitial_Default;
+}
+
+void AdvertisementsManager::ActiveWatchInterstitialAds() { _isSkipInterstitialAd = false; }
+
+void AdvertisementsManager::OnInterstitialLoadedEvent(const std::string&, const tarn::AdInfo&) {
+    tarn::Log::Info("Interstitial loaded");
+    interstitialRetryAttempt = 0;
+}
+
+void AdvertisementsManager::OnInterstitialFailedEvent(const std::string&, const tarn::AdErrorInfo& errorInfo) {
+    interstitialRetryAttempt += 1;
+    const double retryDelay = RetryDelay(interstitialRetryAttempt);
+    tarn::Log::Warning("Interstitial failed to load with error code: " + CodeText(errorInfo));
+    Invoke([this] { LoadInterstitial(); }, static_cast<float>(retryDelay));
+}
+
+void AdvertisementsManager::InterstitialFailedToDisplayEvent(const std::string&, const tarn::AdErrorInfo& errorInfo, const tarn::AdInfo&) {
+    tarn::Log::Warning("Interstitial failed to display with error code: " + CodeText(errorInfo));
+    LoadInterstitial();
+}
+
+void AdvertisementsManager::OnInterstitialDismissedEvent(const std::string&, const tarn::AdInfo&) {
+    // Taken out before it runs, so a request made by the callback itself is kept.
+    CompletedCallBack completed = std::move(_InterstitialCompletedAction);
+    _InterstitialCompletedAction = nullptr;
+    if (completed) completed();
+    _isSkipInterstitialAd = true;
+    const float cooldown = SearchCooldownInterstitial();
+    Invoke([this] { ActiveWatchInterstitialAds(); }, cooldown);
+    LoadInterstitial();
+}
+
+void AdvertisementsManager::OnInterstitialRevenuePaidEvent(const std::string&, const tarn::AdInfo&) { LoadInterstitial(); }
+
+// ---- rewarded
+
+void AdvertisementsManager::InitializeRewardedAds() {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (!sdk) return;
+    tarn::RewardedAdHooks& hooks = sdk->rewardedHooks();
+    hooks.loaded.AddListener(Handler(&AdvertisementsManager::OnRewardedAdLoadedEvent));
+    hooks.loadFailed.AddListener(Handler(&AdvertisementsManager::OnRewardedAdFailedEvent));
+    hooks.displayFailed.AddListener(Handler(&AdvertisementsManager::OnRewardedAdFailedToDisplayEvent));
+    hooks.displayed.AddListener(Handler(&AdvertisementsManager::OnRewardedAdDisplayedEvent));
+    hooks.clicked.AddListener(Handler(&AdvertisementsManager::OnRewardedAdClickedEvent));
+    hooks.hidden.AddListener(Handler(&AdvertisementsManager::OnRewardedAdDismissedEvent));
+    hooks.receivedReward.AddListener(Handler(&AdvertisementsManager::OnRewardedAdReceivedRewardEvent));
+    hooks.revenuePaid.AddListener(Handler(&AdvertisementsManager::OnRewardedAdRevenuePaidEvent));
+    LoadRewardedAd();
+}
+
+void AdvertisementsManager::LoadRewardedAd() {
+    tarn::Log::Info("LoadRewardedAd");
+    if (tarn::AdMediationSdk* sdk = Sdk()) sdk->LoadRewardedAd(RewardedAdUnitId);
+}
+
+void AdvertisementsManager::ShowRewardedAd(CompletedCallBack completedCallBack) {
+    if (IsRemoveAds()) {
+        if (completedCallBack) completedCallBack();
+        return;
+    }
+    _RewardedCompletedAction = std::move(completedCallBack);
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
+        sdk->ShowRewardedAd(RewardedAdUnitId);
+    } else {
+        tarn::Log::Info("Ad not ready");
+        LoadRewardedAd();
+    }
+}
+
+void AdvertisementsManager::OnRewardedAdLoadedEvent(const std::string&, const tarn::AdInfo&) {
+    tarn::Log::Info("Rewarded ad loaded");
+    rewardedRetryAttempt = 0;
+}
+
+void AdvertisementsManager::OnRewardedAdFailedEvent(const std::string&, const tarn::AdErrorInfo& errorInfo) {
+    rewardedRetryAttempt += 1;
+    const double retryDelay = RetryDelay(rewardedRetryAttempt);
+    tarn::Log::Warning("Rewarded ad failed to load with error code: " + CodeText(errorInfo));
+    Invoke([this] { LoadRewardedAd(); }, static_cast<float>(retryDelay));
+}
+
+void AdvertisementsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const tarn::AdErrorInfo& errorInfo, const tarn::AdInfo&) {
+    tarn::Log::Warning("Rewarded ad failed to display with error code: " + CodeText(errorInfo));
+    LoadRewardedAd();
+}
+
+void AdvertisementsManager::OnRewardedAdDisplayedEvent(const std::string&, const tarn::AdInfo&) {
+    tarn::Log::Info("Rewarded ad displayed");
+}
+
+void AdvertisementsManager::OnRewardedAdClickedEvent(const std::string&, const tarn::AdInfo&) { tarn::Log::Info("Rewarded ad clicked"); }
+
+void AdvertisementsManager::OnRewardedAdDismissedEvent(const std::string&, const tarn::AdInfo&) {
+    tarn::Log::Info("Rewarded ad dismissed");
+    CompletedCallBack completed = std::move(_RewardedCompletedAction);
+    _RewardedCompletedAction = nullptr;
+    if (completed) completed();
+    LoadRewardedAd();
+}
+
+void AdvertisementsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const tarn::AdReward&, const tarn::AdInfo&) {
+    tarn::Log::Info("Rewarded ad received reward");
+}
+
+void AdvertisementsManager::OnRewardedAdRevenuePaidEvent(const std::string&, const tarn::AdInfo&) {}
+
+// ---- app-open
+
+void AdvertisementsManager::LoadAppOpenAd() {
+    if (tarn::AdMediationSdk* sdk = Sdk()) sdk->LoadAppOpenAd(AppOpenAdUnitId);
+}
+
+void AdvertisementsManager::ShowAppOpenAd() {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (sdk && sdk->IsAppOpenAdReady(AppOpenAdUnitId)) {
+        sdk->ShowAppOpenAd(AppOpenAdUnitId);
+        Invoke([this] { LoadAppOpenAd(); }, 1.0f);
+    } else {
+        LoadAppOpenAd();
+    }
+}
+
+// ---- banner and MREC
+
+void AdvertisementsManager::InitializeBannerAds() {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (!sdk) return;
+    tarn::AdViewHooks& hooks = sdk->bannerHooks();
+    hooks.loaded.AddListener(Handler(&AdvertisementsManager::OnBannerAdLoadedEvent));
+    hooks.loadFailed.AddListener(Handler(&AdvertisementsManager::OnBannerAdFailedEvent));
+    hooks.clicked.AddListener(Handler(&AdvertisementsManager::OnBannerAdClickedEvent));
+    hooks.revenuePaid.AddListener(Handler(&AdvertisementsManager::OnBannerAdRevenuePaidEvent));
+    sdk->CreateBanner(BannerAdUnitId, tarn::BannerPosition::BottomCenter);
+    sdk->SetBannerBackgroundColor(BannerAdUnitId, tarn::Color(0, 0, 0, 1));
+}
+
+void AdvertisementsManager::InitializeMRecAds() {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (!sdk) return;
+    tarn::AdViewHooks& hooks = sdk->mrecHooks();
+    hooks.loaded.AddListener(Handler(&AdvertisementsManager::OnMRecAdLoadedEvent));
+    hooks.loadFailed.AddListener(Handler(&AdvertisementsManager::OnMRecAdFailedEvent));
+    hooks.clicked.AddListener(Handler(&AdvertisementsManager::OnMRecAdClickedEvent));
+    hooks.revenuePaid.AddListener(Handler(&AdvertisementsManager::OnMRecAdRevenuePaidEvent));
+    // Centred across the safe area, its bottom edge 25 points above a banner-high strip.
+    const tarn::Rect safeArea = sdk->SafeArea();
+    const float density = sdk->ScreenDensity() > 0 ? sdk->ScreenDensity() : 1.0f;
+    const float bannerHeight = sdk->AdaptiveBannerHeight(-1);
+    const float x = (safeArea.width / density - tarn::AdMediationSdk::kMRecWidth) * 0.5f;
+    const float y = safeArea.height / density - (bannerHeight + tarn::AdMediationSdk::kMRecHeight + 25);
+    sdk->CreateMRec(MRecAdUnitId, x, y);
+}
+
+void AdvertisementsManager::VisibleBanner(bool isBannerShowing) {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (isBannerShowing) {
+        if (sdk) sdk->ShowBanner(BannerAdUnitId);
+        tarn::Log::Info("Show Banner");
+    } else {
+        if (sdk) sdk->HideBanner(BannerAdUnitId);
+        tarn::Log::Info("Hide Banner");
+    }
+}
+
+void AdvertisementsManager::VisibleMRec(bool isMRecShowing) {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (isMRecShowing) {
+        if (sdk) sdk->ShowMRec(MRecAdUnitId);
+        tarn::Log::Info("Show MREC");
+    } else {
+        if (sdk) sdk->HideMRec(MRecAdUnitId);
+        tarn::Log::Info("Hide MREC");
+    }
+}
+
+void AdvertisementsManager::OnBannerAdLoadedEvent(const std::string&, const tarn::AdInfo&) { tarn::Log::Info("Banner ad loaded"); }
+
+void AdvertisementsManager::OnBannerAdFailedEvent(const std::string&, const tarn::AdErrorInfo& errorInfo) {
+    tarn::Log::Warning("Banner ad failed to load with error code: " + CodeText(errorInfo));
+}
+
+void AdvertisementsManager::OnBannerAdClickedEvent(const std::string&, const tarn::AdInfo&) { tarn::Log::Info("Banner ad clicked"); }
+
+void AdvertisementsManager::OnBannerAdRevenuePaidEvent(const std::string&, const tarn::AdInfo&) {
+    tarn::Log::Info("Banner ad revenue paid");
+}
+
+void AdvertisementsManager::OnMRecAdLoadedEvent(const std::string&, const tarn::AdInfo&) { tarn::Log::Info("MRec ad loaded"); }
+
+void AdvertisementsManager::OnMRecAdFailedEvent(const std::string&, const tarn::AdErrorInfo& errorInfo) {
+    tarn::Log::Warning("MRec ad failed to load with error code: " + CodeText(errorInfo));
+}
+
+void AdvertisementsManager::OnMRecAdClickedEvent(const std::string&, const tarn::AdInfo&) { tarn::Log::Info("MRec ad clicked"); }
+
+void AdvertisementsManager::OnMRecAdRevenuePaidEvent(const std::string&, const tarn::AdInfo&) { tarn::Log::Info("MRec ad revenue paid"); }
+
+// ---- revenue
+
+void AdvertisementsManager::MeasureAdRevenueListen() {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (!sdk) return;
+    sdk->interstitialHooks().revenuePaid.AddListener(Handler(&AdvertisementsManager::OnAdRevenuePaidEvent));
+    sdk->rewardedHooks().revenuePaid.AddListener(Handler(&AdvertisementsManager::OnAdRevenuePaidEvent));
+    sdk->bannerHooks().revenuePaid.AddListener(Handler(&AdvertisementsManager::OnAdRevenuePaidEvent));
+    sdk->mrecHooks().revenuePaid.AddListener(Handler(&AdvertisementsManager::OnAdRevenuePaidEvent));
+}
+
+void AdvertisementsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const tarn::AdInfo& impressionData) {
+    tarn::Log::Info("Ad Unit ID: " + adUnitId);
+    tarn::Log::Info("Network Name: " + impressionData.networkName);
+    tarn::Log::Info("Ad Unit Identifier: " + impressionData.adUnitIdentifier);
+    tarn::Log::Info("Ad Format: " + impressionData.adFormat);
+    tarn::Log::Info("Revenue: " + RevenueText(impressionData.revenue));
+    auto* analytics = runtime().GetService<tarn::AnalyticsSdk>();
+    if (!analytics) {
+        if (!_analyticsMissingReported) {
+            _analyticsMissingReported = true;
+            tarn::Log::Warning("AdvertisementsManager: no AnalyticsSdk service; \"ad_impression\" is not sent");
+        }
+        return;
+    }
+    try {
+        analytics->LogEvent("ad_impression", {
+                                                 {"ad_platform", _adPlatform},
+                                                 {"ad_source", impressionData.networkName},
+                                                 {"ad_unit_name", impressionData.adUnitIdentifier},
+                                                 {"ad_format", impressionData.adFormat},
+                                                 {"value", impressionData.revenue},
+                                                 {"currency", std::string("USD")},
+                                             });
+    } catch (const std::exception& error) {
+        // Reporting must never disturb the game.
+        tarn::Log::Error(std::string("AdvertisementsManager: \"ad_impression\" was not sent: ") + error.what());
+    }
+}
+
+TARN_REFLECT(AdvertisementsManager::CooldownInterstitialData, "CooldownInterstitialData") {
+    using Row = AdvertisementsManager::CooldownInterstitialData;
+    type.Field("name", &Row::name).Field("cooldown", &Row::cooldown).Field("minLevel", &Row::minLevel).Field("maxLevel", &Row::maxLevel);
+}
+
+TARN_REFLECT(AdvertisementsManager, "AdvertisementsManager") {
+    type.Field("InterstitialAdUnitIdIOS", &AdvertisementsManager::InterstitialAdUnitIdIOS)
+        .Field("RewardedAdUnitIdIOS", &AdvertisementsManager::RewardedAdUnitIdIOS)
+        .Field("AppOpenAdUnitIdIOS", &AdvertisementsManager::AppOpenAdUnitIdIOS)
+        .Field("BannerAdUnitIdIOS", &AdvertisementsManager::BannerAdUnitIdIOS)
+        .Field("MRecAdUnitIdIOS", &AdvertisementsManager::MRecAdUnitIdIOS)
+        .Field("InterstitialAdUnitIdANDROID", &AdvertisementsManager::InterstitialAdUnitIdANDROID)
+        .Field("RewardedAdUnitIdANDROID", &AdvertisementsManager::RewardedAdUnitIdANDROID)
+        .Field("AppOpenAdUnitIdANDROID", &AdvertisementsManager::AppOpenAdUnitIdANDROID)
+        .Field("BannerAdUnitIdANDROID", &AdvertisementsManager::BannerAdUnitIdANDROID)
+        .Field("MRecAdUnitIdANDROID", &AdvertisementsManager::MRecAdUnitIdANDROID)
+        .Field("_arrCooldownInterstitialDatas", &AdvertisementsManager::_arrCooldownInterstitialDatas)
+        .Field("_lastLevel", &AdvertisementsManager::_lastLevel)
+        .Field("_adPlatform", &AdvertisementsManager::_adPlatform)
+        .Operation("ShowAppOpenAd", &AdvertisementsManager::ShowAppOpenAd)
+        .Operation("VisibleBanner", &AdvertisementsManager::VisibleBanner)
+        .Operation("VisibleMRec", &AdvertisementsManager::VisibleMRec);
+}

@@ -1,0 +1,89 @@
+#include "tests/game/Ads/AdsFixture.h"
+
+using namespace ads_test;
+
+namespace {
+
+class AdvertisementsManagerRewardedTest : public AdsFixture {};
+
+const std::vector<std::string> kRewardedLines = {"LoadRewardedAd",  "Rewarded ad loaded",          "Rewarded ad displayed",
+                                                 "Rewarded ad clicked", "Rewarded ad received reward", "Rewarded ad dismissed",
+                                                 "Ad not ready"};
+
+}  // namespace
+
+TEST_F(AdvertisementsManagerRewardedTest, TheCompletionRunsWhenTheVideoIsClosed) {
+    LaunchReady();
+    int completed = 0;
+    manager->ShowRewardedAd([&] {
+        EXPECT_TRUE(runtime().stepping());
+        ++completed;
+    });
+    Steps(1);
+    network->CurrentFullscreenAd()->Click();
+    Seconds(4);
+    EXPECT_EQ(completed, 0) << "not while the video plays";
+    CloseAd();
+    EXPECT_EQ(completed, 1);
+    Seconds(2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(LogLines(kRewardedLines),
+              (std::vector<std::string>{"LoadRewardedAd", "Rewarded ad loaded", "Rewarded ad displayed", "Rewarded ad clicked",
+                                        "Rewarded ad received reward", "Rewarded ad dismissed", "LoadRewardedAd",
+                                        "Rewarded ad loaded"}));
+}
+
+TEST_F(AdvertisementsManagerRewardedTest, AVideoClosedBeforeItsRewardStillCompletes) {
+    config.rewarded.closeCountdown = {2};
+    config.rewarded.duration = {10};
+    LaunchReady();
+    int completed = 0;
+    manager->ShowRewardedAd([&] { ++completed; });
+    CloseAd();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(LogCount("Rewarded ad received reward"), 0);
+}
+
+TEST_F(AdvertisementsManagerRewardedTest, ALaterRequestReplacesTheCompletionThatWaits) {
+    LaunchReady();
+    int first = 0, second = 0;
+    manager->ShowRewardedAd([&] { ++first; });
+    Steps(1);
+    manager->ShowRewardedAd([&] { ++second; });
+    EXPECT_EQ(LogCount("Ad not ready"), 1) << "the first video is on screen, no second one is loaded";
+    EXPECT_EQ(Requests("ShowRewardedAd").size(), 1u);
+    CloseAd();
+    Seconds(2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(AdvertisementsManagerRewardedTest, NotReadyOrFailingToDisplayRunsNothingAndAsksForALoad) {
+    config.rewarded.loadLatency = {3};
+    config.rewarded.displayFailureRate = {1};
+    Launch();
+    Seconds(1);
+    int completed = 0;
+    manager->ShowRewardedAd([&] { ++completed; });
+    EXPECT_EQ(LogCount("Ad not ready"), 1);
+    Seconds(3);
+    ASSERT_TRUE(network->IsRewardedAdReady(kAndroid[Rewarded]));
+    manager->ShowRewardedAd([&] { ++completed; });
+    Steps(1);
+    EXPECT_EQ(LogCount("Rewarded ad failed to display with error code: FullscreenAdDisplayFailed"), 1);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(Requests("LoadRewardedAd").size(), 3u) << "at start, when not ready, after the display failure";
+    EXPECT_TRUE(Requests("ShowRewardedAd").size() == 1u);
+}
+
+TEST_F(AdvertisementsManagerRewardedTest, RewardedVideosHaveNoCooldown) {
+    LaunchReady();
+    int completed = 0;
+    manager->ShowRewardedAd([&] { ++completed; });
+    CloseAd();
+    Seconds(1);
+    manager->ShowRewardedAd([&] { ++completed; });
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Requests("ShowRewardedAd").size(), 2u);
+    EXPECT_FALSE(manager->IsRewardAdsAvailable());
+}
