@@ -29,8 +29,8 @@ public:
     // is not active and enabled it does nothing but warn.
     void Play();
     void Stop();
-    // Until the clip has run out (the device notices at the start of the next frame after), or
-    // until stopped; a looping voice plays on.
+    // Until stopped or, unless looping, until the clip has run out: the device notices that when it
+    // advances, at the start of a frame.
     bool isPlaying() const;
 
     bool mute() const { return _mute; }
