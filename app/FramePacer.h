@@ -2,8 +2,10 @@
 
 #include <chrono>
 
-// Real frame times for the windowed loop, capped at a target rate: Next() sleeps out the rest of
-// a frame that came early and gives the seconds since the previous frame began.
+// Real frame times for the windowed loop, capped at a target rate: Next() sleeps until the next
+// frame is due and gives the seconds since the previous frame began. Frames are due on a fixed
+// schedule, so oversleeping one frame does not slow the average rate; a frame that comes late
+// starts the schedule afresh rather than being followed by a burst.
 class FramePacer {
 public:
     explicit FramePacer(int targetFrameRate);
@@ -17,4 +19,5 @@ private:
     using Clock = std::chrono::steady_clock;
     Clock::duration _frame;
     Clock::time_point _last;
+    Clock::time_point _due;
 };
