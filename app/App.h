@@ -50,12 +50,12 @@ private:
     AppOptions _options;
     tarn::DeviceProfile _profile;
     bool _headless = false;
-    // Before the runtime, so it goes after it: the runtime's render service draws through the
-    // window's renderer.
+    // Both before the runtime, so they go after it: the runtime's render service draws through
+    // the window's renderer, and its draw phase into the offscreen backend (headless only, and
+    // only with captures to take).
     tarn::Window _window;
-    std::unique_ptr<tarn::Runtime> _runtime;
-    // Headless only, and only with captures to take.
     std::unique_ptr<tarn::SdlRenderBackend> _offscreen;
+    std::unique_ptr<tarn::Runtime> _runtime;
     // What captures are read from: the window's backend or the offscreen one.
     tarn::SdlRenderBackend* _backend = nullptr;
     bool _drawThisFrame = false;
