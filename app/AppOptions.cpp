@@ -2,16 +2,71 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "GameInfo.h"
+#include "engine/device/DeviceProfile.h"
 #include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+std::string DeviceNames() {
+    std::string names;
+    for (const auto& profile : tarn::DeviceProfile::All()) names += (names.empty() ? "" : ", ") + profile.name;
+    return names;
+}
+
+}  // namespace
+
+std::optional<ScheduledCapture> AppOptions::ParseCapture(const std::string& text, std::string& reason) {
+    // The first colon splits, so a file path may hold colons of its own.
+    std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        reason = "expected SECONDS:FILE, got '" + text + "'";
+        return std::nullopt;
+    }
+    std::string time = text.substr(0, colon);
+    double seconds = 0;
+    try {
+        std::size_t used = 0;
+        seconds = std::stod(time, &used);
+        if (used != time.size()) throw std::invalid_argument(time);
+    } catch (const std::exception&) {
+        reason = "'" + time + "' is not a number of seconds (in '" + text + "')";
+        return std::nullopt;
+    }
+    if (!std::isfinite(seconds) || seconds < 0) {
+        reason = "the time must be zero or more seconds, got '" + time + "'";
+        return std::nullopt;
+    }
+    return ScheduledCapture{seconds, text.substr(colon + 1)};
+}
 
 std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options) {
     CLI::App app{std::string(tarn_game::kGameTitle) + ": a portrait puzzle game"};
     options.contentDir = TARN_SOURCE_DIR "/content";
     std::string prefs, analytics;
+    std::vector<std::string> captures;
     app.add_flag("--headless", options.headless, "Run without a window at a fixed step of 1/60 s");
-    app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time");
-    app.add_option("--frames", options.frames, "Quit after this many frames");
+    app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--device", options.device, "Screen to lay the game out for: " + DeviceNames())
+        ->check([](const std::string& name) -> std::string {
+            if (tarn::DeviceProfile::Find(name)) return {};
+            return "unknown device '" + name + "'; known devices: " + DeviceNames();
+        })
+        ->type_name("NAME");
+    app.add_option("--scene", options.scene, "First scene, from Scenes/NAME.json in the content folder")
+        ->type_name("NAME");
+    app.add_option("--screenshot-at", captures,
+                   "Write the frame at SECONDS of game time to FILE as a PNG (repeatable)")
+        ->type_name("SECONDS:FILE")
+        ->check([](const std::string& text) -> std::string {
+            std::string reason;
+            return AppOptions::ParseCapture(text, reason) ? std::string() : reason;
+        });
     app.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
     app.add_option("--seed", options.seed, "Seed of every random choice");
     app.add_option("--check-content", options.checkContent,
@@ -32,5 +87,11 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     options.prefsFile = prefs.empty() ? tarn::PreferenceStore::DefaultPath() : std::filesystem::path(prefs);
     options.analyticsFile = analytics.empty() ? options.prefsFile.parent_path() / "analytics.sqlite"
                                               : std::filesystem::path(analytics);
+    for (const std::string& text : captures) {
+        std::string reason;
+        options.captures.push_back(*ParseCapture(text, reason));
+    }
+    std::stable_sort(options.captures.begin(), options.captures.end(),
+                     [](const ScheduledCapture& a, const ScheduledCapture& b) { return a.seconds < b.seconds; });
     return std::nullopt;
 }

@@ -2,12 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "App.h"
 #include "AppOptions.h"
-#include "GameInfo.h"
 #include "engine/analytics/LocalEventStore.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
-#include "engine/prefs/PreferenceStore.h"
 
 namespace {
 
@@ -38,17 +37,5 @@ int main(int argc, char** argv) {
     if (auto exitCode = AppOptions::Parse(argc, argv, options)) return *exitCode;
     if (!options.checkContent.empty()) return CheckContent(options.checkContent);
     if (!options.dumpAnalytics.empty()) return DumpAnalytics(options.dumpAnalytics);
-
-    tarn::Runtime runtime(options.seed);
-    runtime.SetService(tarn::PreferenceStore::Open(options.prefsFile));
-    runtime.SetService<tarn::AnalyticsSdk>(tarn::LocalEventStore::Open(options.analyticsFile));
-    tarn::ContentLibrary::Install(runtime, options.contentDir);
-    runtime.RegisterScene("empty", [](tarn::Scene&, std::string&) { return true; });
-    runtime.LoadScene("empty");
-    const double step = 1.0 / 60.0;
-    long limit = options.frames > 0 ? options.frames : static_cast<long>(options.seconds / step + 0.5);
-    for (long frame = 0; frame < limit; ++frame) runtime.Step(step);
-    std::printf("%s: stepped an empty scene for %ld frames (%.2f s of game time); content in %s\n",
-                tarn_game::kGameTitle, runtime.time().frameCount, runtime.time().time, options.contentDir.c_str());
-    return 0;
+    return App(std::move(options)).Run();
 }

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <string>
@@ -10,61 +7,14 @@
 #include "engine/analytics/LocalEventStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
+#include "tests/app/GameRun.h"
 
 namespace fs = std::filesystem;
+using tarn::testing::GameRun;
 using tarn::testing::ReadFileBytes;
+using tarn::testing::RunGame;
 using tarn::testing::TempFolder;
 using tarn::testing::WriteFileBytes;
-
-namespace {
-
-struct GameRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the built game with `args`; its home and data folders are inside `folder`, so that no run
-// can touch the user's own preferences.
-GameRun RunGame(const TempFolder& folder, const std::vector<std::string>& args) {
-    const fs::path outFile = folder / "stdout.txt", errFile = folder / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> argStrings = {TARN_GAME_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : argStrings) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = {"HOME=" + (folder / "home").string(), "XDG_DATA_HOME=" + (folder / "data").string()};
-    for (char** at = environ; *at; ++at) {
-        std::string entry = *at;
-        if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0) envStrings.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& entry : envStrings) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    GameRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFileBytes(outFile);
-    run.err = ReadFileBytes(errFile);
-    return run;
-}
-
-}  // namespace
 
 TEST(GameCommandLineTest, CheckContentPrintsEachFaultAndFailsUntilFixed) {
     TempFolder folder;

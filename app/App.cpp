@@ -1,0 +1,180 @@
+#include "App.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "FramePacer.h"
+#include "GameInfo.h"
+#include "engine/analytics/LocalEventStore.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/SimulatedAudioDevice.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+// Fixed steps add up with rounding; a capture asked for at 2 s belongs to frame 120.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+App::App(AppOptions options) : _options(std::move(options)) {
+    _profile = tarn::DeviceProfile::Find(_options.device).value_or(tarn::DeviceProfile::Phone());
+    _headless = _options.headless;
+}
+
+App::~App() = default;
+
+int App::Run() {
+    if (!_headless) OpenWindow();
+    if (_headless && !_options.seconds && !_options.frames) {
+        double last = _options.captures.empty() ? 0 : _options.captures.back().seconds;
+        _options.seconds = std::max(AppOptions::kDefaultHeadlessSeconds, last);
+    }
+    if (!Start()) return 1;
+    if (_headless) {
+        RunHeadless();
+    } else {
+        RunWindowed();
+    }
+    return Finish();
+}
+
+void App::OpenWindow() {
+    tarn::Window::Settings settings;
+    settings.width = kWindowWidth;
+    settings.height = kWindowHeight;
+    settings.title = tarn_game::kGameTitle;
+    std::string reason;
+    if (_window.Open(settings, &reason)) return;
+    std::printf("%s; running headless\n", reason.c_str());
+    std::fflush(stdout);
+    _headless = true;
+}
+
+bool App::Start() {
+    _runtime = std::make_unique<tarn::Runtime>(_options.seed);
+    tarn::Runtime& runtime = *_runtime;
+    tarn::Screen::Of(runtime).SetProfile(_profile);
+    runtime.SetService(tarn::PreferenceStore::Open(_options.prefsFile));
+    runtime.SetService<tarn::AnalyticsSdk>(tarn::LocalEventStore::Open(_options.analyticsFile));
+    InstallAudio();
+    InstallRenderer();
+    tarn::ContentLibrary::Install(runtime, _options.contentDir);
+    if (!runtime.LoadScene(_options.scene)) {
+        std::fprintf(stderr, "cannot start: scene '%s' did not load from %s (Scenes/%s.json)\n", _options.scene.c_str(),
+                     _options.contentDir.c_str(), _options.scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+void App::InstallAudio() {
+    if (!_headless) {
+        std::string reason;
+        if (auto mixer = tarn::MixerAudioDevice::Open(reason)) {
+            _runtime->SetService<tarn::AudioDevice>(std::move(mixer));
+            return;
+        }
+        tarn::Log::Warning("no sound: " + reason);
+    }
+    _runtime->SetService<tarn::AudioDevice>(std::make_unique<tarn::SimulatedAudioDevice>());
+}
+
+void App::InstallRenderer() {
+    if (!_headless) {
+        auto backend = std::make_unique<tarn::SdlRenderBackend>(_window.Renderer());
+        _backend = backend.get();
+        _runtime->SetService<tarn::RenderBackend>(std::move(backend));
+        return;
+    }
+    if (_options.captures.empty()) return;
+    // A full phone frame costs tens of milliseconds in the software renderer, so a headless run
+    // draws only the frames it captures: the backend is not the runtime's render service but is
+    // drawn into from the draw phase when a capture falls in the frame.
+    _offscreen = tarn::SdlRenderBackend::CreateOffscreen(_profile.width, _profile.height);
+    _backend = _offscreen.get();
+    if (!_backend) return;
+    _runtime->AddPhaseHandler(tarn::FramePhase::Draw, [this] {
+        if (_drawThisFrame) tarn::UiSystem::Of(*_runtime).Draw(*_offscreen);
+    });
+}
+
+void App::StepFrame(double seconds) {
+    _runtime->Step(seconds);
+    if (auto* audio = _runtime->GetService<tarn::AudioDevice>()) audio->Update(seconds);
+    TakeDueCaptures();
+}
+
+bool App::CaptureDue(double seconds) const {
+    return _nextCapture < _options.captures.size() && _options.captures[_nextCapture].seconds <= seconds + kTimeSlack;
+}
+
+void App::TakeDueCaptures() {
+    const double now = _runtime->time().unscaledTime;
+    while (CaptureDue(now)) {
+        const ScheduledCapture& capture = _options.captures[_nextCapture++];
+        std::error_code ignored;
+        if (capture.file.has_parent_path()) std::filesystem::create_directories(capture.file.parent_path(), ignored);
+        if (!_backend || !_backend->CapturePng(capture.file.string())) {
+            std::fprintf(stderr, "cannot write the capture at %g s to %s\n", capture.seconds, capture.file.c_str());
+            _failed = true;
+        }
+    }
+}
+
+bool App::Finished() const {
+    if (_quit) return true;
+    const tarn::Time& time = _runtime->time();
+    if (_options.frames && time.frameCount >= *_options.frames) return true;
+    return _options.seconds && time.unscaledTime + kTimeSlack >= *_options.seconds;
+}
+
+void App::RunWindowed() {
+    FramePacer pacer(kTargetFrameRate);
+    tarn::Input& input = tarn::Input::Of(*_runtime);
+    const tarn::Vector2 logical = tarn::Screen::Of(*_runtime).size();
+    while (!Finished()) {
+        for (const tarn::WindowEvent& event : _window.PollEvents()) {
+            switch (event.kind) {
+                case tarn::WindowEvent::Kind::Quit: _quit = true; break;
+                case tarn::WindowEvent::Kind::FocusGained: _runtime->QueueApplicationFocus(true); break;
+                case tarn::WindowEvent::Kind::FocusLost: _runtime->QueueApplicationFocus(false); break;
+                default: input.QueueWindowEvent(event, _window.Fit(logical)); break;
+            }
+        }
+        if (_quit) break;
+        StepFrame(pacer.Next());
+        _window.Present();
+    }
+}
+
+void App::RunHeadless() {
+    while (!Finished()) {
+        _drawThisFrame = CaptureDue(_runtime->time().unscaledTime + kHeadlessStep);
+        StepFrame(kHeadlessStep);
+    }
+}
+
+int App::Finish() {
+    const tarn::Time& time = _runtime->time();
+    for (std::size_t i = _nextCapture; i < _options.captures.size(); ++i) {
+        std::fprintf(stderr, "no capture at %g s for %s: the run ended at %.2f s\n", _options.captures[i].seconds,
+                     _options.captures[i].file.c_str(), time.unscaledTime);
+        _failed = true;
+    }
+    std::printf("%s: scene %s on %s (%dx%d) %s for %ld frames, %.2f s of game time\n", tarn_game::kGameTitle,
+                _options.scene.c_str(), _profile.name.c_str(), _profile.width, _profile.height,
+                _headless ? "headless" : "in a window", time.frameCount, time.unscaledTime);
+    _runtime.reset();
+    _offscreen.reset();
+    return _failed ? 1 : 0;
+}

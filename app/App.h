@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "AppOptions.h"
+#include "engine/device/DeviceProfile.h"
+#include "engine/render/Window.h"
+
+namespace tarn {
+class Runtime;
+class SdlRenderBackend;
+}  // namespace tarn
+
+// tarn-game's run: a window letterboxed to the device profile when a display is there (real frame
+// times capped at kTargetFrameRate), else headless at a fixed step of kHeadlessStep; services,
+// sound and the first scene from the content folder; PNG captures at the asked times.
+//
+// Times (the bounds and the captures) are unscaled game time, so a paused game still ends and
+// still captures.
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The process exit code: 0, or 1 when the first scene did not load or a capture was not
+    // written.
+    int Run();
+
+    static constexpr int kTargetFrameRate = 60;
+    static constexpr double kHeadlessStep = 1.0 / 60.0;
+    static constexpr int kWindowWidth = 414;
+    static constexpr int kWindowHeight = 736;
+
+private:
+    void OpenWindow();
+    bool Start();
+    void InstallAudio();
+    void InstallRenderer();
+    void StepFrame(double seconds);
+    bool CaptureDue(double seconds) const;
+    void TakeDueCaptures();
+    bool Finished() const;
+    void RunWindowed();
+    void RunHeadless();
+    int Finish();
+
+    AppOptions _options;
+    tarn::DeviceProfile _profile;
+    bool _headless = false;
+    // Both before the runtime, so they go after it: the runtime's render service draws through
+    // the window's renderer, and its draw phase into the offscreen backend (headless only, and
+    // only with captures to take).
+    tarn::Window _window;
+    std::unique_ptr<tarn::SdlRenderBackend> _offscreen;
+    std::unique_ptr<tarn::Runtime> _runtime;
+    // What captures are read from: the window's backend or the offscreen one.
+    tarn::SdlRenderBackend* _backend = nullptr;
+    bool _drawThisFrame = false;
+    std::size_t _nextCapture = 0;
+    bool _failed = false;
+    bool _quit = false;
+};

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "support/TempFolder.h"
+#include "tests/app/GameRun.h"
+
+namespace fs = std::filesystem;
+using tarn::testing::GameRun;
+using tarn::testing::RunGame;
+using tarn::testing::TempFolder;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// How many different colours a picture has, sampled on a grid: a blank or one-colour frame has one.
+std::size_t SampledColours(const tarn::Image& image) {
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.Height(); y += image.Height() / 40) {
+        for (int x = 0; x < image.Width(); x += image.Width() / 20) {
+            tarn::Rgba8 c = image.At(x, y);
+            colours.insert(c.r << 16 | c.g << 8 | c.b);
+        }
+    }
+    return colours.size();
+}
+
+}  // namespace
+
+TEST(GameRunTest, HeadlessRunsTheAskedFramesOrSecondsOfTheHomeScene) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string summary;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "7"}, "Tarn: scene Home on phone (1080x2400) headless for 7 frames, 0.12 s of game time\n"},
+        {{"--seconds", "0.5"}, "Tarn: scene Home on phone (1080x2400) headless for 30 frames, 0.50 s of game time\n"},
+        {{"--seconds", "2", "--frames", "3"}, "Tarn: scene Home on phone (1080x2400) headless for 3 frames, 0.05 s of game time\n"},
+        {{}, "Tarn: scene Home on phone (1080x2400) headless for 180 frames, 3.00 s of game time\n"},
+        {{"--device", "tablet", "--frames", "1", "--seed", "9"},
+         "Tarn: scene Home on tablet (1536x2048) headless for 1 frames, 0.02 s of game time\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        GameRun run = RunGame(folder, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.summary);
+        EXPECT_FALSE(Contains(run.err, "[error]")) << run.err;
+    }
+}
+
+TEST(GameRunTest, CapturesArePngsOfTheProfilesSizeTakenAtTheirTimes) {
+    struct Case {
+        std::string device;
+        tarn::PixelSize size;
+    };
+    const std::vector<Case> cases = {{"phone", {1080, 2400}}, {"tablet", {1536, 2048}}, {"reference", {1242, 2208}}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path late = folder / "shots/late.png", early = folder / "early.png";
+        // Out of order on purpose; a run without a bound lasts until its last capture.
+        GameRun run = RunGame(folder, {"--headless", "--device", c.device, "--screenshot-at", "3.5:" + late.string(),
+                                       "--screenshot-at", "0:" + early.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(Contains(run.out, "headless for 210 frames")) << run.out;
+        for (const fs::path& file : {early, late}) {
+            std::string error;
+            std::optional<tarn::Image> image = tarn::Image::Load(file.string(), &error);
+            ASSERT_TRUE(image.has_value()) << c.device << ": " << error;
+            EXPECT_EQ(image->Size(), c.size) << c.device << " " << file;
+            EXPECT_GT(SampledColours(*image), 20u) << c.device << " " << file << " looks blank";
+        }
+    }
+}
+
+TEST(GameRunTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+    TempFolder folder;
+    const fs::path shot = folder / "shot.png";
+    GameRun run = RunGame(folder, {"--frames", "2", "--screenshot-at", "0:" + shot.string()},
+                          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "no display")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "running headless")) << run.out;
+    std::optional<tarn::Image> image = tarn::Image::Load(shot.string());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->Size(), (tarn::PixelSize{1080, 2400}));
+}
+
+TEST(GameRunTest, AWindowedRunCapturesWhatTheWindowShows) {
+    TempFolder folder;
+    const fs::path shot = folder / "window.png";
+    // The dummy video driver gives a real SDL window with no display server.
+    GameRun run = RunGame(folder, {"--frames", "3", "--screenshot-at", "0:" + shot.string()}, {"DISPLAY", "WAYLAND_DISPLAY"},
+                          {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "in a window for 3 frames")) << run.out;
+    std::optional<tarn::Image> image = tarn::Image::Load(shot.string());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->Size(), (tarn::PixelSize{414, 736}));
+    // The phone's 1080 x 2400 frame fits the window's height; the sides are black bars.
+    EXPECT_EQ(image->At(5, 368), (tarn::Rgba8{0, 0, 0, 255}));
+    EXPECT_EQ(image->At(408, 368), (tarn::Rgba8{0, 0, 0, 255}));
+    EXPECT_GT(SampledColours(*image), 20u);
+}
+
+TEST(GameRunTest, BadRequestsAreClearErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    TempFolder folder;
+    const std::string blocked = (folder / "file").string();
+    tarn::testing::WriteFileBytes(blocked, "not a folder");
+    const std::vector<Case> cases = {
+        {{"--device", "watch"}, "unknown device 'watch'; known devices: reference, phone, tablet"},
+        {{"--screenshot-at", "shot.png"}, "expected SECONDS:FILE, got 'shot.png'"},
+        {{"--screenshot-at", "soon:shot.png"}, "'soon' is not a number of seconds"},
+        {{"--screenshot-at", "-1:shot.png"}, "the time must be zero or more seconds"},
+        {{"--scene", "Nowhere"}, "cannot start: scene 'Nowhere' did not load"},
+        {{"--frames", "3", "--screenshot-at", "5:" + (folder / "late.png").string()},
+         "no capture at 5 s for " + (folder / "late.png").string() + ": the run ended at 0.05 s"},
+        {{"--frames", "3", "--screenshot-at", "0:" + blocked + "/shot.png"}, "cannot write the capture at 0 s to " + blocked + "/shot.png"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        GameRun run = RunGame(folder, args);
+        EXPECT_NE(run.exitCode, 0) << c.message;
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    }
+}
