@@ -9,8 +9,10 @@
 #include "FramePacer.h"
 #include "GameInfo.h"
 #include "engine/analytics/LocalEventStore.h"
-#include "engine/audio/MixerAudioDevice.h"
-#include "engine/audio/SimulatedAudioDevice.h"
+#include "Ads/Core/AdvertisementsManagerInitializeOnLoad.h"
+#include "Audio/AudioManagerInitializeOnLoad.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Input.h"
@@ -68,7 +70,10 @@ bool App::Start() {
     runtime.SetService<tarn::AnalyticsSdk>(tarn::LocalEventStore::Open(_options.analyticsFile));
     InstallAudio();
     InstallRenderer();
-    tarn::ContentLibrary::Install(runtime, _options.contentDir);
+    tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, _options.contentDir);
+    tarn::SimulatedAdNetwork::InstallFromContent(runtime, library);
+    AudioManagerInitializeOnLoad::RegisterAudioManagerInitializer(runtime);
+    RegisterAdvertisementsManagerInitializer(runtime);
     if (!runtime.LoadScene(_options.scene)) {
         std::fprintf(stderr, "cannot start: scene '%s' did not load from %s (Scenes/%s.json)\n", _options.scene.c_str(),
                      _options.contentDir.c_str(), _options.scene.c_str());
@@ -77,17 +82,7 @@ bool App::Start() {
     return true;
 }
 
-void App::InstallAudio() {
-    if (!_headless) {
-        std::string reason;
-        if (auto mixer = tarn::MixerAudioDevice::Open(reason)) {
-            _runtime->SetService<tarn::AudioDevice>(std::move(mixer));
-            return;
-        }
-        tarn::Log::Warning("no sound: " + reason);
-    }
-    _runtime->SetService<tarn::AudioDevice>(std::make_unique<tarn::SimulatedAudioDevice>());
-}
+void App::InstallAudio() { tarn::AudioSystem::InstallDefault(*_runtime, _headless); }
 
 void App::InstallRenderer() {
     if (!_headless) {
@@ -110,7 +105,6 @@ void App::InstallRenderer() {
 
 void App::StepFrame(double seconds) {
     _runtime->Step(seconds);
-    if (auto* audio = _runtime->GetService<tarn::AudioDevice>()) audio->Update(seconds);
     TakeDueCaptures();
 }
 
