@@ -80,6 +80,7 @@ public:
         return found == _tree->paths.end() ? -1 : found->second;
     }
     const std::vector<const TypeInfo*>& NodeComponentTypes(int node) const override { return _tree->nodeTypes[node]; }
+    Runtime* runtime() const override { return &_library._runtime; }
 
 private:
     ContentLibrary& _library;

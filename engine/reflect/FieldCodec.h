@@ -12,6 +12,7 @@ namespace tarn {
 
 class DataAsset;
 class Object;
+class Runtime;
 struct TypeInfo;
 
 // What a field's decoder may ask of the content being loaded. Object paths name objects of the
@@ -31,6 +32,8 @@ public:
     virtual int FindNode(const std::string& path) const = 0;
     // Types of a node's components in order; index 0 is its transform.
     virtual const std::vector<const TypeInfo*>& NodeComponentTypes(int node) const = 0;
+    // The runtime content is loaded for, for fields that load files of their own; may be none.
+    virtual Runtime* runtime() const { return nullptr; }
 };
 
 // Applies a decoded value to a field of a new instance; `context` holds the instance's objects
