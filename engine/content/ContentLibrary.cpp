@@ -83,7 +83,7 @@ public:
     std::filesystem::path ContentFile(const std::string& path, std::string& reason) override {
         return _library.FilePath(path, &reason);
     }
-    Runtime* runtime() override { return &_library._runtime; }
+    Runtime* runtime() const override { return &_library._runtime; }
 
 private:
     ContentLibrary& _library;

@@ -1,6 +1,31 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
+
 namespace tarn {
+
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
+    if (!(deltaTime > 0)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2 / smoothTime;
+    float x = omega * deltaTime;
+    // A cubic fit of exp(-x) that stays stable for large steps.
+    float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change = current - target;
+    float maxChange = maxSpeed * smoothTime;
+    float length = change.Length();
+    if (length > maxChange && length > 0) change = change * (maxChange / length);
+    Vector3 goal = current - change;
+    Vector3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * decay;
+    Vector3 output = goal + (change + temp) * decay;
+    if (Dot(target - current, output - target) > 0) {
+        output = target;
+        velocity = Vector3{};
+    }
+    return output;
+}
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     float length = axis.Length();

@@ -56,6 +56,11 @@ struct Vector3 {
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
     static constexpr Vector3 One() { return {1, 1, 1}; }
+    // Eases `current` towards `target` as a critically damped spring that arrives in about
+    // `smoothTime` seconds, carrying `velocity` from call to call; never overshoots the target.
+    // A `deltaTime` of 0 or less leaves everything where it is.
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
 };
 
 struct Color {

@@ -39,8 +39,8 @@ public:
         reason = "no content folder to find '" + path + "' in";
         return {};
     }
-    // The runtime the content is loaded for (where shared copies of such files are kept).
-    virtual Runtime* runtime() { return nullptr; }
+    // The runtime content is loaded for (where shared copies of loaded files are kept); may be none.
+    virtual Runtime* runtime() const { return nullptr; }
 };
 
 // Applies a decoded value to a field of a new instance; `context` holds the instance's objects

@@ -9,6 +9,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/GraphicDrawContext.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/WorldRenderer.h"
 
 namespace tarn {
 
@@ -16,7 +17,7 @@ namespace tarn {
 // units is its pixel size over the sprite's pixelsPerUnit (100 with a bare path), placed about the
 // sprite's pivot, then moved, turned and scaled by its transform. Higher sortingOrder draws later
 // (on top); equal orders keep hierarchy order. flipX / flipY mirror the picture in place.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public WorldRenderer {
     TARN_REFLECTABLE;
 
 public:
@@ -27,7 +28,7 @@ public:
     const std::string& texturePath() const;
     Color color() const { return _color; }
     void SetColor(Color color) { _color = color; }
-    int sortingOrder() const { return _sortingOrder; }
+    int sortingOrder() const override { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     bool flipX() const { return _flipX; }
     void SetFlipX(bool flip) { _flipX = flip; }
@@ -36,7 +37,7 @@ public:
 
     // Its rectangle in local world units (y up), empty without a readable picture.
     Rect localBounds() const;
-    void Draw(const GraphicDrawContext& context);
+    void Draw(const GraphicDrawContext& context) override;
 
     void Awake() override;
 

@@ -12,7 +12,7 @@
 #include "engine/ui/HierarchyWalk.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/WorldRenderer.h"
 
 namespace tarn {
 
@@ -20,7 +20,7 @@ namespace {
 
 struct Walk {
     std::vector<UiDrawItem>& items;
-    std::vector<SpriteRenderer*> sprites;
+    std::vector<WorldRenderer*> sprites;
     std::vector<Canvas*> canvases;
 
     void Gather(GameObject& object) {
@@ -28,7 +28,7 @@ struct Walk {
         Canvas* canvas = nullptr;
         for (const auto& component : object.components()) {
             if (!component->isActiveAndEnabled()) continue;
-            if (auto* sprite = dynamic_cast<SpriteRenderer*>(component.get())) {
+            if (auto* sprite = dynamic_cast<WorldRenderer*>(component.get())) {
                 sprites.push_back(sprite);
             } else if (!canvas) {
                 canvas = dynamic_cast<Canvas*>(component.get());
@@ -102,7 +102,7 @@ void UiDrawList::Build(Runtime& runtime) {
             frameFromWorld.At(1, 1) = -1 / units;
             frameFromWorld.At(0, 3) = _frameSize.x / 2 - eye.x / units;
             frameFromWorld.At(1, 3) = _frameSize.y / 2 + eye.y / units;
-            for (SpriteRenderer* sprite : walk.sprites) {
+            for (WorldRenderer* sprite : walk.sprites) {
                 UiDrawItem item;
                 item.sprite = sprite;
                 item.frameFromLocal = frameFromWorld * sprite->transform().localToWorldMatrix();

@@ -9,13 +9,13 @@ namespace tarn {
 
 class Graphic;
 class Runtime;
-class SpriteRenderer;
+class WorldRenderer;
 
-// One thing to draw: a world sprite or a UI graphic, with the mapping of its local units to frame
+// One thing to draw: a world renderer (sprite, skeleton) or a UI graphic, with the mapping of its local units to frame
 // pixels and what the canvas groups and masks above it make of it.
 struct UiDrawItem {
     Graphic* graphic = nullptr;
-    SpriteRenderer* sprite = nullptr;
+    WorldRenderer* sprite = nullptr;
     Matrix4x4 frameFromLocal;
     float alpha = 1;
     bool blocksRaycasts = true;

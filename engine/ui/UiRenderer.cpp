@@ -5,7 +5,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicDrawContext.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/WorldRenderer.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace tarn {
