@@ -293,3 +293,161 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TarnTweenKindTest, ::testing::ValuesIn(Kinds()),
                          [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+class TarnTweenSpecificTest : public TarnTweenFixture {};
+
+struct BlockingCase {
+    const char* name;
+    float alpha;
+    bool keepFlags;
+    bool blocksAfter;
+    bool interactableAfter;
+};
+
+TEST_F(TarnTweenSpecificTest, ACanvasGroupBlocksInputOnlyWhenItEndsFullyShown) {
+    const BlockingCase cases[] = {
+        {"shown", 1, false, true, true},
+        {"almost shown", 0.99f, false, false, false},
+        {"hidden", 0, false, false, false},
+        {"flags kept", 0, true, true, true},
+    };
+    for (const BlockingCase& c : cases) {
+        for (float duration : {0.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(c.name) + (duration > 0 ? " faded" : " at once"));
+            Tree tree = Build("TarnTweenCanvasGroup",
+                              {{"alphaValue", c.alpha}, {"prevCanvasInteractable", c.keepFlags},
+                               {"target", At("Root/Target", "CanvasGroup")}},
+                              duration);
+            auto* group = tree.target->GetComponent<tarn::CanvasGroup>();
+            Animation(tree).Play(nullptr);
+            Steps(31);
+            EXPECT_EQ(group->blocksRaycasts(), c.blocksAfter);
+            EXPECT_EQ(group->interactable(), c.interactableAfter);
+        }
+    }
+}
+
+TEST_F(TarnTweenSpecificTest, APanelFadingInStaysClickThroughUntilTheFadeCompletes) {
+    Tree tree = Build("TarnTweenCanvasGroup", {{"alphaValue", 1}, {"target", At("Root/Target", "CanvasGroup")}}, 0.5f);
+    auto* group = tree.target->GetComponent<tarn::CanvasGroup>();
+    group->SetAlpha(0);
+    group->SetBlocksRaycasts(false);
+    group->SetInteractable(false);
+    Animation(tree).Play(nullptr);
+    Steps(29);
+    EXPECT_GT(group->alpha(), 0.9f);
+    EXPECT_FALSE(group->blocksRaycasts());
+    EXPECT_FALSE(group->interactable());
+    Steps(1);
+    EXPECT_TRUE(group->blocksRaycasts());
+    EXPECT_TRUE(group->interactable());
+}
+
+TEST_F(TarnTweenSpecificTest, ACanvasGroupTweenWithoutTargetAddsOneGroupAndKeepsUsingIt) {
+    Tree tree = Build("TarnTweenCanvasGroup", {{"alphaValue", 0.5}}, 0);
+    EXPECT_EQ(tree.root->GetComponents<tarn::CanvasGroup>().size(), 0u);
+    Animation(tree).Play(nullptr);
+    Animation(tree).Play(nullptr);
+    const auto groups = tree.root->GetComponents<tarn::CanvasGroup>();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_FLOAT_EQ(groups[0]->alpha(), 0.5f);
+    EXPECT_EQ(Library().EncodeFields(Animation(tree))["target"], (json{{"object", "Root"}, {"component", "CanvasGroup"}}));
+}
+
+struct FollowCase {
+    const char* type;
+    const char* targetField;
+    const char* colorField;
+    std::function<void(const Tree&, tarn::Color)> paint;
+    std::function<tarn::Color(const Tree&)> read;
+};
+
+TEST_F(TarnTweenSpecificTest, FollowingTheTargetColourChangesOnlyTheOpacity) {
+    const FollowCase cases[] = {
+        {"TarnTweenGraphicColor", "graphic", "colorValue",
+         [](const Tree& t, tarn::Color c) { t.target->GetComponent<tarn::UiImage>()->SetColor(c); },
+         [](const Tree& t) { return t.target->GetComponent<tarn::UiImage>()->color(); }},
+        {"TarnTweenSpriteRendererColor", "_spriteRenderer", "_colorValue",
+         [](const Tree& t, tarn::Color c) { t.target->GetComponent<tarn::SpriteRenderer>()->SetColor(c); },
+         [](const Tree& t) { return t.target->GetComponent<tarn::SpriteRenderer>()->color(); }},
+    };
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        const char* component = std::string(c.type) == "TarnTweenGraphicColor" ? "Image" : "SpriteRenderer";
+        Tree tree = Build(c.type,
+                          {{"_followColorGraphic", true}, {c.targetField, At("Root/Target", component)},
+                           {c.colorField, {0, 0, 0, 0}}},
+                          0.5f);
+        c.paint(tree, {1, 0, 0, 1});
+        Animation(tree).Play(nullptr);
+        Steps(15);
+        const tarn::Color halfway = c.read(tree);
+        EXPECT_FLOAT_EQ(halfway.r, 1);
+        EXPECT_FLOAT_EQ(halfway.g, 0);
+        EXPECT_GT(halfway.a, 0);
+        EXPECT_LT(halfway.a, 1);
+        Steps(15);
+        EXPECT_EQ(c.read(tree), (tarn::Color{1, 0, 0, 0}));
+        EXPECT_EQ(Library().EncodeFields(Animation(tree))[c.colorField], (json{1.0, 0.0, 0.0, 0.0}));
+    }
+}
+
+TEST_F(TarnTweenSpecificTest, AColourTweenWithoutTargetDoesNothingAtAll) {
+    for (const char* type : {"TarnTweenGraphicColor", "TarnTweenSpriteRendererColor"}) {
+        SCOPED_TRACE(type);
+        Tree tree = Build(type, json::object(), 0.5f);
+        bool called = false;
+        Animation(tree).Play([&] { called = true; });
+        EXPECT_FALSE(Animation(tree).IsRunning());
+        Steps(40);
+        EXPECT_FALSE(called);
+        EXPECT_EQ(Journal(tree).Texts(), Texts{});
+    }
+}
+
+TEST_F(TarnTweenSpecificTest, KillZMovesTowardsTheTargetDepthThenLandsOnZeroAndTheTargetsLatePosition) {
+    Tree tree = Build("TarnTweenMoveToTarget",
+                      {{"move", At("Root/Mover", "Transform")}, {"target", At("Root/Goal", "Transform")}, {"killZ", true}},
+                      0.5f);
+    Animation(tree).Play(nullptr);
+    Steps(15);
+    EXPECT_NEAR(tree.mover->transform().position().z, 2.5f, 1e-3f);
+    tree.goal->transform().SetPosition({7, 8, 9});
+    Steps(15);
+    const tarn::Vector3 landed = tree.mover->transform().position();
+    EXPECT_NEAR(landed.x, 7, 1e-4f);
+    EXPECT_NEAR(landed.y, 8, 1e-4f);
+    EXPECT_NEAR(landed.z, 0, 1e-4f);
+}
+
+TEST_F(TarnTweenSpecificTest, ARotationToTwoHundredSeventyDegreesTurnsTheShortWay) {
+    Tree tree = Build("TarnTweenRotation",
+                      {{"targetRotation", At("Root/Mover", "Transform")}, {"rotationValue", {0, 0, 270}}}, 0.5f);
+    Animation(tree).Play(nullptr);
+    Steps(15);
+    EXPECT_NEAR(tarn::DeltaAngle(0, tree.mover->transform().eulerAngles().z), -45, 0.1f);
+    Steps(15);
+    EXPECT_NEAR(tarn::DeltaAngle(0, tree.mover->transform().eulerAngles().z), -90, 0.01f);
+}
+
+TEST_F(TarnTweenSpecificTest, TheEaseIsAuthoredByName) {
+    Tree tree = Build("TarnTweenScale",
+                      {{"targetScale", At("Root/Mover", "Transform")}, {"valueScale", {3, 3, 3}}, {"ease", "InQuad"}},
+                      0.5f);
+    Animation(tree).Play(nullptr);
+    Steps(15);
+    EXPECT_NEAR(tree.mover->transform().localScale().x, 1 + 2 * 0.25f, 1e-3f);
+}
+
+TEST_F(TarnTweenSpecificTest, ADestroyedComponentNeverReportsItsTweensEnd) {
+    Tree tree = Build("TarnTweenScale", {{"targetScale", At("Root/Mover", "Transform")}, {"valueScale", {2, 2, 2}}}, 0.5f);
+    bool called = false;
+    Animation(tree).Play([&] { called = true; });
+    runtime.Destroy(&Animation(tree));
+    Steps(40);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
