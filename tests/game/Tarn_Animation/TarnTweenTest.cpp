@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct KindCase {
     Reading end;
     bool unscaled;
 };
+
+void PrintTo(const KindCase& kind, std::ostream* out) { *out << kind.name; }
 
 json At(const char* object, const char* component) { return {{"object", object}, {"component", component}}; }
 
