@@ -52,10 +52,8 @@ class Transform;
 // quietly.
 //
 // Shortcuts. Transform shortcuts are below. UI and sprite shortcuts (canvas-group opacity, graphic
-// and sprite colour, anchored position, image fill amount) belong beside their components in
-// engine/ui/ and engine/render/, each one line over the member form of To, for example
-//   Tween Fade(TweenEngine& e, CanvasGroup& g, float alpha, float d) {
-//       return e.To(g, &CanvasGroup::alpha, &CanvasGroup::SetAlpha, alpha, d); }
+// and sprite colour, anchored position, image fill amount) are in engine/ui/UiTweens.h, each one
+// line over the member form of To, so that this library does not depend on the UI.
 //
 // Advancing allocates nothing: tweens live in fixed pages that are reused. Creating one may
 // allocate (a new page, a getter/setter pair too large to be kept inline, the callbacks).

@@ -38,3 +38,21 @@ TEST(CallbackListTest, ListenersChangedDuringInvokeTakeEffectSafely) {
     list.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"again"}));
 }
+
+TEST(CallbackListTest, ACopyCarriesTheAuthoredCallsButNotTheListeners) {
+    CallbackList<> original;
+    std::vector<std::string> calls;
+    original.AddAuthoredCall([&] { calls.push_back("authored"); });
+    original.AddListener([&] { calls.push_back("listener"); });
+    CallbackList<> copy(original);
+    copy.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored"}));
+
+    CallbackList<> assigned;
+    assigned.AddAuthoredCall([&] { calls.push_back("replaced"); });
+    assigned = original;
+    original.ClearAuthoredCalls();
+    calls.clear();
+    assigned.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored"})) << "the copy is independent of the original";
+}
