@@ -13,8 +13,9 @@ namespace {
 int CheckContent(const std::string& folder) {
     tarn::Log::SetStderrEnabled(false);
     tarn::Runtime checker;
-    tarn::ContentLibrary library(checker, folder);
-    tarn::ContentErrors errors = library.CheckAll();
+    // Installed as the runtime's library, as in a game run, so that fields naming files of their own
+    // (skeletons, sounds) find them in this folder.
+    tarn::ContentErrors errors = tarn::ContentLibrary::Install(checker, folder).CheckAll();
     for (const auto& error : errors) std::printf("%s\n", error.ToString().c_str());
     return errors.empty() ? 0 : 1;
 }
