@@ -166,18 +166,19 @@ std::shared_ptr<AudioClip> Fail(const std::string& origin, const std::string& re
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, std::string* error, std::string origin) {
+    if (origin.empty()) origin = path.string();
     std::error_code code;
-    if (!std::filesystem::exists(path, code)) return Fail(path.string(), "file not found", error);
-    if (!std::filesystem::is_regular_file(path, code)) return Fail(path.string(), "not a regular file", error);
+    if (!std::filesystem::exists(path, code)) return Fail(origin, "file not found", error);
+    if (!std::filesystem::is_regular_file(path, code)) return Fail(origin, "not a regular file", error);
     std::uintmax_t size = std::filesystem::file_size(path, code);
     std::ifstream file(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(code ? 0 : size);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (code || !file || static_cast<std::uintmax_t>(file.gcount()) != size) {
-        return Fail(path.string(), "cannot read the file", error);
+        return Fail(origin, "cannot read the file", error);
     }
-    return FromBytes(path.stem().string(), path.string(), std::move(bytes), error);
+    return FromBytes(path.stem().string(), std::move(origin), std::move(bytes), error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string origin, std::vector<std::uint8_t> bytes,

@@ -17,8 +17,11 @@ class AudioClip {
 public:
     // Reads a WAV or Ogg Vorbis file, recognised by its content, not its extension. The clip's
     // name is the file name without extension. A missing or broken file logs an error naming
-    // the path and gives null; `error`, when given, receives the same message.
-    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path, std::string* error = nullptr);
+    // the path and gives null; `error`, when given, receives the same message. `origin` names the
+    // clip in messages and in Origin() (content gives its path inside the content folder); empty
+    // means the path itself.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path, std::string* error = nullptr,
+                                           std::string origin = {});
 
     // Same as Load for bytes already in memory; `origin` names them in messages.
     static std::shared_ptr<AudioClip> FromBytes(std::string name, std::string origin, std::vector<std::uint8_t> bytes,
@@ -44,5 +47,14 @@ private:
     std::int64_t _frames = 0;
     std::vector<std::uint8_t> _bytes;
 };
+
+class FieldCodec;
+template <class T>
+const FieldCodec& CodecFor();
+// Content writes a clip field as the path of its file inside the content folder
+// ("sounds/click.wav"); the codec lives in engine/audio/AudioClipCodec.cpp. A type that holds such
+// a field includes this header, so that this declaration is seen wherever the field registers.
+template <>
+const FieldCodec& CodecFor<std::shared_ptr<AudioClip>>();
 
 }  // namespace tarn

@@ -80,6 +80,10 @@ public:
         return found == _tree->paths.end() ? -1 : found->second;
     }
     const std::vector<const TypeInfo*>& NodeComponentTypes(int node) const override { return _tree->nodeTypes[node]; }
+    std::filesystem::path ContentFile(const std::string& path, std::string& reason) override {
+        return _library.FilePath(path, &reason);
+    }
+    Runtime* runtime() override { return &_library._runtime; }
 
 private:
     ContentLibrary& _library;
@@ -121,6 +125,25 @@ bool ContentLibrary::IsSafePath(std::string_view path, std::string* reason) {
         start = end + 1;
     }
     return true;
+}
+
+std::filesystem::path ContentLibrary::FilePath(std::string_view path, std::string* reason) const {
+    if (!IsSafePath(path, reason)) return {};
+    std::filesystem::path file = _root / std::string(path);
+    // A symbolic link inside the folder must not lead out of it either.
+    std::error_code ec;
+    auto canonicalRoot = std::filesystem::weakly_canonical(_root, ec);
+    auto canonicalFile = std::filesystem::weakly_canonical(file, ec);
+    auto [rootEnd, fileIt] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(), canonicalFile.end());
+    if (rootEnd != canonicalRoot.end()) {
+        if (reason) *reason = "paths that leave the content folder are refused";
+        return {};
+    }
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (reason) *reason = "no such file";
+        return {};
+    }
+    return file;
 }
 
 void ContentLibrary::Report(FileEntry& file, const std::string& pointer, const std::string& message) {

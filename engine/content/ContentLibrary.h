@@ -69,6 +69,11 @@ public:
     const ContentErrors& errors() const { return _errors; }
     const TypeInfo* TypeOfAsset(const DataAsset& asset) const;
 
+    // The place on disk of a file of the folder that is not content JSON (a sound), by its path
+    // inside the folder ("sounds/click.wav"); empty, with the reason, when the path is not safe,
+    // leads out of the folder or names no file.
+    std::filesystem::path FilePath(std::string_view path, std::string* reason = nullptr) const;
+
     // Whether `path` is a safe content path; fills `reason` when it is not.
     static bool IsSafePath(std::string_view path, std::string* reason = nullptr);
 

@@ -19,6 +19,20 @@ public:
         std::uint64_t id = 0;
     };
 
+    CallbackList() = default;
+    // A copy carries the authored calls (records that hold a list are copied as values); run-time
+    // listeners belong to whoever added them and stay with the original.
+    CallbackList(const CallbackList& other) { CopyAuthoredCalls(other); }
+    CallbackList& operator=(const CallbackList& other) {
+        if (this != &other) {
+            ClearAuthoredCalls();
+            CopyAuthoredCalls(other);
+        }
+        return *this;
+    }
+    CallbackList(CallbackList&&) = default;
+    CallbackList& operator=(CallbackList&&) = default;
+
     // Authored calls come from content (the type registry builds them); code may add them too.
     void AddAuthoredCall(Call call) { _authored.push_back(std::make_unique<Call>(std::move(call))); }
     void ClearAuthoredCalls() { _authored.clear(); }
@@ -72,6 +86,9 @@ private:
         std::uint64_t id;
         Call call;
     };
+    void CopyAuthoredCalls(const CallbackList& other) {
+        for (const auto& call : other._authored) _authored.push_back(std::make_unique<Call>(*call));
+    }
     void Compact() {
         if (_depth == 0) std::erase_if(_listeners, [](const auto& l) { return l->id == 0; });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -361,6 +362,10 @@ struct IsSlot<InterfaceSlot<I>> : std::true_type {
     using Interface = I;
 };
 template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
 struct IsCallbackList : std::false_type {};
 template <class... Args>
 struct IsCallbackList<CallbackList<Args...>> : std::true_type {
@@ -393,6 +398,8 @@ const FieldCodec& CodecFor() {
         static const ValueCodec<T> codec;
         return codec;
     } else {
+        static_assert(!IsSharedPtr<T>::value,
+                      "a shared_ptr field needs the codec its type declares: include that type's header");
         static const RecordCodec codec{std::type_index(typeid(T))};
         return codec;
     }

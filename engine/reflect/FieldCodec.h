@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace tarn {
 
 class DataAsset;
 class Object;
+class Runtime;
 struct TypeInfo;
 
 // What a field's decoder may ask of the content being loaded. Object paths name objects of the
@@ -31,6 +33,14 @@ public:
     virtual int FindNode(const std::string& path) const = 0;
     // Types of a node's components in order; index 0 is its transform.
     virtual const std::vector<const TypeInfo*>& NodeComponentTypes(int node) const = 0;
+    // For fields that name a file of the content folder that is not content JSON (a sound): the
+    // file's place on disk, or empty with the reason it is refused.
+    virtual std::filesystem::path ContentFile(const std::string& path, std::string& reason) {
+        reason = "no content folder to find '" + path + "' in";
+        return {};
+    }
+    // The runtime the content is loaded for (where shared copies of such files are kept).
+    virtual Runtime* runtime() { return nullptr; }
 };
 
 // Applies a decoded value to a field of a new instance; `context` holds the instance's objects

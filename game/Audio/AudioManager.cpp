@@ -1,0 +1,129 @@
+#include "Audio/AudioManager.h"
+
+#include "Events/GameEventUtility.h"
+#include "Utility/Logger/ColorLogger.h"
+#include "Utility/Logger/GameLogger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+namespace Tarn_Audio {
+
+using Tarn_GameEvent::GameEventData;
+using Tarn_GameEvent::GameEventPayload;
+using Tarn_GameEvent::GameEventUtility;
+
+void AudioManager::Start() {
+    runtime().DontDestroyOnLoad(&gameObject());
+
+    listAudioSourcePool.clear();
+    for (int i = 0; i < amountPoolStart; ++i) listAudioSourcePool.emplace_back(NewAudioSource());
+
+    dicAudioClipData.clear();
+    for (const AudioClipData& row : arrAudioClipData) {
+        if (dicAudioClipData.count(row.clipId)) {
+            GameLogger::LogColor("Dupplicate Clip ", ColorLogger::Rede67300, {row.clipId});
+            continue;
+        }
+        dicAudioClipData.emplace(row.clipId, row);
+    }
+
+    GameEventUtility::SubscribeEvent(*this, _onMusicChangedEvent, _musicChangedEvent,
+                                     GameEventData::Bind<&AudioManager::MusicChangedListener>(this));
+    GameEventUtility::SubscribeEvent(*this, _onSoundChangedEvent, _soundChangedEvent,
+                                     GameEventData::Bind<&AudioManager::SoundChangedListener>(this));
+}
+
+void AudioManager::OnDestroy() {
+    _musicChangedEvent->isRemovelistener = true;
+    _soundChangedEvent->isRemovelistener = true;
+}
+
+const AudioClipData* AudioManager::SearchAudioClipData(const std::string& clipId) const {
+    auto found = dicAudioClipData.find(clipId);
+    return found == dicAudioClipData.end() ? nullptr : &found->second;
+}
+
+tarn::AudioSource* AudioManager::NewAudioSource() {
+    // Made under the manager at once: parenting keeps no world placement of its own.
+    tarn::GameObject* object = runtime().CreateGameObject("audio_source", &transform());
+    object->transform().SetPosition(tarn::Vector3(0, 0, 0));
+    object->transform().SetLocalScale(tarn::Vector3::One());
+    auto* source = object->AddComponent<tarn::AudioSource>();
+    source->SetPlayOnAwake(false);
+    return source;
+}
+
+tarn::AudioSource* AudioManager::RegisterAudioSource() {
+    for (const auto& pooled : listAudioSourcePool) {
+        // A pooled source destroyed from outside is passed over rather than brought back.
+        if (pooled && !pooled->isPlaying()) return pooled.get();
+    }
+    return NewAudioSource();
+}
+
+tarn::AudioSource* AudioManager::Play(const std::string& clipId) {
+    const AudioClipData* row = SearchAudioClipData(clipId);
+    if (!row) {
+        GameLogger::LogColor(clipId, ColorLogger::Rede63900, {"Not Found"});
+        return nullptr;
+    }
+    tarn::AudioSource* source = RegisterAudioSource();
+    if (loggerPlaySound) GameLogger::LogColor("Sound PlayLevel : ", tarn::Color(0, 1, 1, 1), {clipId});
+    source->SetClip(row->audioClip);
+    source->Play();
+    return source;
+}
+
+void AudioManager::PlayBGM(std::shared_ptr<tarn::AudioClip> clip) {
+    if (!bgm) return;
+    bgm->SetClip(std::move(clip));
+    bgm->Play();
+}
+
+void AudioManager::StopBGM() {
+    if (bgm) bgm->Stop();
+}
+
+void AudioManager::MusicMute(bool isMute) {
+    if (bgm) bgm->SetMute(isMute);
+}
+
+void AudioManager::SoundMute(bool isMute) {
+    for (const auto& pooled : listAudioSourcePool) {
+        if (pooled) pooled->SetMute(isMute);
+    }
+}
+
+void AudioManager::Stop() {
+    for (const auto& pooled : listAudioSourcePool) {
+        if (pooled) pooled->Stop();
+    }
+}
+
+void AudioManager::SoundChangedListener(const GameEventPayload&) {
+    if (_soundOnSave) SoundMute(_soundOnSave->Variable() != 1);
+}
+
+void AudioManager::MusicChangedListener(const GameEventPayload&) {
+    if (_musicOnSave) MusicMute(_musicOnSave->Variable() != 1);
+}
+
+}  // namespace Tarn_Audio
+
+TARN_REFLECT(Tarn_Audio::AudioManager, "AudioManager") {
+    using Tarn_Audio::AudioManager;
+    type.Field("loggerPlaySound", &AudioManager::loggerPlaySound)
+        .Field("bgm", &AudioManager::bgm)
+        .Field("_soundOnSave", &AudioManager::_soundOnSave)
+        .Field("_onSoundChangedEvent", &AudioManager::_onSoundChangedEvent)
+        .Field("_musicOnSave", &AudioManager::_musicOnSave)
+        .Field("_onMusicChangedEvent", &AudioManager::_onMusicChangedEvent)
+        .Field("listAudioSourcePool", &AudioManager::listAudioSourcePool)
+        .Field("arrAudioClipData", &AudioManager::arrAudioClipData)
+        .Operation("Play", &AudioManager::Play)
+        .Operation("SoundMute", &AudioManager::SoundMute)
+        .Operation("MusicMute", &AudioManager::MusicMute)
+        .Operation("StopBGM", &AudioManager::StopBGM)
+        .Operation("Stop", &AudioManager::Stop);
+}

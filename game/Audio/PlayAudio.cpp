@@ -1,0 +1,16 @@
+#include "Audio/PlayAudio.h"
+
+#include "Audio/AudioManager.h"
+
+namespace Tarn_Audio {
+
+void PlayAudio::OnPlaySound() {
+    if (AudioManager* manager = AudioManager::Instance()) manager->Play(_nameAudio);
+}
+
+}  // namespace Tarn_Audio
+
+TARN_REFLECT(Tarn_Audio::PlayAudio, "PlayAudio") {
+    using Tarn_Audio::PlayAudio;
+    type.Field("_nameAudio", &PlayAudio::_nameAudio).Operation("OnPlaySound", &PlayAudio::OnPlaySound);
+}

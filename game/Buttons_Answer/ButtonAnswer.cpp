@@ -1,0 +1,92 @@
+#include "Buttons_Answer/ButtonAnswer.h"
+
+#include "Events/GameEventUtility.h"
+#include "engine/core/GameObject.h"
+
+using Tarn_GameEvent::GameEventData;
+using Tarn_GameEvent::GameEventPayload;
+using Tarn_GameEvent::GameEventUtility;
+
+void ButtonAnswer::SetButtonStatus(bool isWatchAds) {
+    _isWatchRewardAds = isWatchAds;
+    if (_adsHolder) _adsHolder->gameObject().SetActive(false);
+    if (_normalHolder) _normalHolder->gameObject().SetActive(true);
+    if (!_isWatchRewardAds) return;
+    if (_adsHolder) _adsHolder->gameObject().SetActive(true);
+    if (_normalHolder) _normalHolder->gameObject().SetActive(false);
+}
+
+void ButtonAnswer::Setup(const ButtonChoiceData& buttonChoiceData) {
+    _buttonChoiceData = buttonChoiceData;
+    if (_buttonClicked) {
+        _buttonClicked->onClick().RemoveAllListeners();
+        _buttonClicked->onClick().AddListener([this] { OnAnswerClicked(); });
+    }
+    if (_icon) _icon->SetSprite(_buttonChoiceData.ChoiceIcon.get());
+    _onSetupEvent.Invoke();
+}
+
+void ButtonAnswer::OnAnswerClicked() {
+    _buttonChoiceData.Response.Invoke();
+    if (_onButtonAnswerClickedEvent) _onButtonAnswerClickedEvent->Raise(GameEventPayload(this));
+    _isWatchRewardAds = false;
+    HintVisible(false);
+}
+
+void ButtonAnswer::HintVisible(bool visible) {
+    if (_handButtonChoice) _handButtonChoice->gameObject().SetActive(visible);
+}
+
+void ButtonAnswer::RemoveAnswerClicked() {
+    if (_buttonClicked) _buttonClicked->onClick().RemoveAllListeners();
+}
+
+void ButtonAnswer::ResultAnswer() {
+    if (_buttonChoiceData.IsCorrectAnswer) {
+        _onCorrectEvent.Invoke();
+    } else {
+        _onWrongEvent.Invoke();
+    }
+}
+
+void ButtonAnswer::SecondChanceClickedListener(const GameEventPayload&) { ReturnDefault(); }
+
+void ButtonAnswer::OnEnable() {
+    ReturnDefault();
+    auto listener = GameEventData::Bind<&ButtonAnswer::SecondChanceClickedListener>(this);
+    GameEventUtility::SubscribeEvent(*this, _onSecondChanceClickedEvent, _secondChanceClickedEvent, listener);
+    GameEventUtility::SubscribeEvent(*this, _onStageStartEvent, _secondChanceClickedEvent, listener);
+}
+
+void ButtonAnswer::OnDisable() {
+    // The mark belongs to the record, so this ends the stage-start subscription as well.
+    _secondChanceClickedEvent->isRemovelistener = true;
+    _onDisableEvent.Invoke();
+}
+
+void ButtonAnswer::ReturnDefault() {
+    if (_buttonClicked) _buttonClicked->SetInteractable(true);
+    _onReturnDefaultEvent.Invoke();
+}
+
+TARN_REFLECT(ButtonAnswer, "ButtonAnswer") {
+    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+        .Field("_onButtonAnswerClickedEvent", &ButtonAnswer::_onButtonAnswerClickedEvent)
+        .Field("_onSecondChanceClickedEvent", &ButtonAnswer::_onSecondChanceClickedEvent)
+        .Field("_onStageStartEvent", &ButtonAnswer::_onStageStartEvent)
+        .Field("_icon", &ButtonAnswer::_icon)
+        .Field("_normalHolder", &ButtonAnswer::_normalHolder)
+        .Field("_adsHolder", &ButtonAnswer::_adsHolder)
+        .Field("_handButtonChoice", &ButtonAnswer::_handButtonChoice)
+        .Field("_buttonClicked", &ButtonAnswer::_buttonClicked)
+        .Field("_onReturnDefaultEvent", &ButtonAnswer::_onReturnDefaultEvent)
+        .Field("_onCorrectEvent", &ButtonAnswer::_onCorrectEvent)
+        .Field("_onWrongEvent", &ButtonAnswer::_onWrongEvent)
+        .Field("_onSetupEvent", &ButtonAnswer::_onSetupEvent)
+        .Field("_onDisableEvent", &ButtonAnswer::_onDisableEvent)
+        .Operation("SetButtonStatus", &ButtonAnswer::SetButtonStatus)
+        .Operation("OnAnswerClicked", &ButtonAnswer::OnAnswerClicked)
+        .Operation("HintVisible", &ButtonAnswer::HintVisible)
+        .Operation("RemoveAnswerClicked", &ButtonAnswer::RemoveAnswerClicked)
+        .Operation("ResultAnswer", &ButtonAnswer::ResultAnswer);
+}

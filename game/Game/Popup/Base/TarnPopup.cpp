@@ -1,0 +1,46 @@
+#include "Game/Popup/Base/TarnPopup.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+
+namespace Tarn_Popup {
+
+void TarnPopup::Start() { onStartEvent.Invoke(); }
+
+void TarnPopup::Show(const Tarn_GameEvent::GameEventPayload&) {
+    gameObject().SetActive(true);
+    onShowEvent.Invoke();
+}
+
+void TarnPopup::Hide(const Tarn_GameEvent::GameEventPayload&) { onHideEvent.Invoke(); }
+
+bool TarnPopup::ReadTemplatePopupId(const tarn::ObjectTemplate& popupTemplate, std::string& popupIdOut) {
+    // A detached copy of the root's popup component, configured without the tree: its references
+    // read empty, its plain fields are as authored.
+    tarn::InstantiationContext detached;
+    for (const tarn::TemplateComponent& component : popupTemplate.root.components) {
+        if (!component.create) continue;
+        std::unique_ptr<tarn::Component> made = component.create();
+        auto* popup = dynamic_cast<TarnPopup*>(made.get());
+        if (!popup) continue;
+        if (component.configure) component.configure(*popup, detached);
+        popupIdOut = popup->popupId;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Tarn_Popup
+
+TARN_REFLECT(Tarn_Popup::TarnPopup, "TarnPopup") {
+    using Tarn_Popup::TarnPopup;
+    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+        .Field("popupId", &TarnPopup::popupId)
+        .Field("prevBackClicked", &TarnPopup::prevBackClicked)
+        .Field("onStartEvent", &TarnPopup::onStartEvent)
+        .Field("onShowEvent", &TarnPopup::onShowEvent)
+        .Field("onHideEvent", &TarnPopup::onHideEvent)
+        .Operation("Show", &TarnPopup::Show)
+        .Operation("Hide", &TarnPopup::Hide);
+}
