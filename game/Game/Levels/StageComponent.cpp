@@ -1,0 +1,62 @@
+#include "Game/Levels/StageComponent.h"
+
+#include "Events/GameEventPayload.h"
+#include "Game/Levels/LevelComponent.h"
+#include "Utility/Logger/GameLogger.h"
+#include "engine/core/GameObject.h"
+
+using Tarn_GameEvent::GameEventPayload;
+
+void StageComponent::Setup(LevelComponent* levelComponent) {
+    _levelComponent = levelComponent;
+    if (!gameObject().activeInHierarchy()) return;
+    _onSetupEvent.Invoke();
+}
+
+void StageComponent::OnShowButtonsChoice() {
+    if (!_onShowButtonsChoiceEvent) {
+        GameLogger::LogError("Show Buttons Choice Event Not Found ", {name()});
+        return;
+    }
+    _onShowButtonsChoiceEvent->Raise(GameEventPayload::Of(_arrButtonsChoiceData, this));
+}
+
+void StageComponent::OnResultButtonsChoice() {
+    if (!_onResultAnswerEvent) {
+        GameLogger::LogError("Result Answer Event Not Found ", {name()});
+        return;
+    }
+    _onResultAnswerEvent->Raise(GameEventPayload::Of(_arrButtonsChoiceData, this));
+}
+
+void StageComponent::OnEndStage() {
+    // A stage that no level started has nobody to report to.
+    if (!_levelComponent) {
+        GameLogger::LogError("Stage Has No Level ", {name()});
+        return;
+    }
+    _levelComponent->EndStage();
+}
+
+void StageComponent::OnReplay() { Setup(_levelComponent.get()); }
+
+void StageComponent::SecondChance() { StartRoutine(SecondChanceRoutine()); }
+
+tarn::Routine StageComponent::SecondChanceRoutine() {
+    _onSecondChanceEvent.Invoke();
+    co_return;
+}
+
+TARN_REFLECT(StageComponent, "StageComponent") {
+    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+        .Field("_arrButtonsChoiceData", &StageComponent::_arrButtonsChoiceData)
+        .Field("_onShowButtonsChoiceEvent", &StageComponent::_onShowButtonsChoiceEvent)
+        .Field("_onResultAnswerEvent", &StageComponent::_onResultAnswerEvent)
+        .Field("_onSetupEvent", &StageComponent::_onSetupEvent)
+        .Field("_onSecondChanceEvent", &StageComponent::_onSecondChanceEvent)
+        .Operation("OnShowButtonsChoice", &StageComponent::OnShowButtonsChoice)
+        .Operation("OnResultButtonsChoice", &StageComponent::OnResultButtonsChoice)
+        .Operation("OnEndStage", &StageComponent::OnEndStage)
+        .Operation("OnReplay", &StageComponent::OnReplay)
+        .Operation("SecondChance", &StageComponent::SecondChance);
+}

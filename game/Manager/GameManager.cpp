@@ -1,0 +1,127 @@
+#include "Manager/GameManager.h"
+
+#include "Audio/MusicTrack.h"
+#include "Events/GameEventUtility.h"
+#include "Game/Popup/TarnPopupContainer.h"
+#include "Utility/Logger/GameLogger.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/TweenEngine.h"
+
+using Tarn_GameEvent::GameEventData;
+using Tarn_GameEvent::GameEventPayload;
+using Tarn_GameEvent::GameEventUtility;
+
+void GameManager::OnEnable() {
+    GameEventUtility::SubscribeEvent(*this, _onGameResultEvent, _gameResultEvent,
+                                     GameEventData::Bind<&GameManager::GameResultListener>(this));
+    GameEventUtility::SubscribeEvent(*this, _onPlayNextLevelEvent, _playNextLevelEvent,
+                                     GameEventData::Bind<&GameManager::PlayNextLevelListener>(this));
+    GameEventUtility::SubscribeEvent(*this, _onReplayLevelEvent, _replayLevelEvent,
+                                     GameEventData::Bind<&GameManager::ReplayLevelListener>(this));
+}
+
+void GameManager::OnDisable() {
+    if (_onGameResultEvent) _onGameResultEvent->Unsubscribe(_gameResultEvent);
+    if (_onPlayNextLevelEvent) _onPlayNextLevelEvent->Unsubscribe(_playNextLevelEvent);
+    if (_onReplayLevelEvent) _onReplayLevelEvent->Unsubscribe(_replayLevelEvent);
+}
+
+void GameManager::Start() {
+    _runLevelOnHierarchy = false;
+    if (_lastLevel) _lastLevel->Load();
+    if (_isRewardAdsAvailableFilter) _isRewardAdsAvailableFilter->SetVariableCustom(_enableRewardAdsFilter);
+}
+
+void GameManager::OnPlayGameToHomeScreen() {
+    if (_lastLevel) _currentLevel = _lastLevel->Variable();
+    OnPlay();
+    _onPlayEvent.Invoke();
+}
+
+void GameManager::OnPlay() {
+    if (auto* tweens = runtime().GetService<tarn::TweenEngine>()) tweens->KillAll(false);
+    if (!_lastLevel || !_levelsContainerSO) {
+        tarn::Log::Error("GameManager: no saved last level or no level list to play from");
+        return;
+    }
+    const int count = _levelsContainerSO->LevelsLength();
+    if (count == 0) {
+        tarn::Log::Error("GameManager: the level list " + _levelsContainerSO->path() + " holds no level");
+        return;
+    }
+    _currentLevel = _lastLevel->Variable();
+    if (_currentLevel >= count) {
+        _currentLevel = count - 1;
+        _lastLevel->Save(_currentLevel);
+    }
+    _prevLevelComponent = _currentLevelComponent;
+    StopRoutine(_loading);
+    _loading = StartRoutine(LoadLevelRoutine(_levelsContainerSO->Search(_currentLevel)));
+    StartRoutine(PlayMusicRoutine());
+}
+
+tarn::Routine GameManager::LoadLevelRoutine(tarn::Ref<tarn::ObjectTemplate> levelTemplate) {
+    if (!_runLevelOnHierarchy) {
+        co_await tarn::WaitForSeconds(_delayedLoadNextLevel);
+        _loading = {};
+        DestroyPrevious();
+        if (levelTemplate) {
+            tarn::GameObject* made = runtime().Instantiate(*levelTemplate);
+            made->SetActive(true);
+            if (LevelComponent* level = made->GetComponent<LevelComponent>()) {
+                _currentLevelComponent = level;
+                level->PlayLevel();
+                if (_onPlayLevelEvent) _onPlayLevelEvent->Raise(level);
+            } else {
+                tarn::Log::Error("GameManager: the level template " + levelTemplate->path +
+                                 " has no LevelComponent at its root");
+                runtime().Destroy(made);
+            }
+        }
+    }
+    co_await tarn::WaitForSeconds(kDestroyPreviousDelay);
+    DestroyPrevious();
+}
+
+void GameManager::DestroyPrevious() {
+    if (_prevLevelComponent) runtime().Destroy(&_prevLevelComponent->gameObject());
+}
+
+tarn::Routine GameManager::PlayMusicRoutine() {
+    co_await tarn::WaitForSeconds(kMusicDelay);
+    Tarn_Audio::MusicTrack::PlayForLevel(_bgmTracks, _currentLevel);
+}
+
+void GameManager::GameResultListener(const GameEventPayload& data) {
+    const bool* won = data.Get<bool>();
+    if (!won) return;
+    if (*won) {
+        _onWinGameEvent.Invoke();
+    } else if (auto* popups = Tarn_Popup::TarnPopupContainer::Instance()) {
+        popups->Show("wrong");
+    }
+}
+
+void GameManager::PlayNextLevelListener(const GameEventPayload&) { OnPlayGameToHomeScreen(); }
+
+void GameManager::ReplayLevelListener(const GameEventPayload&) { OnPlayGameToHomeScreen(); }
+
+TARN_REFLECT(GameManager, "GameManager") {
+    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+        .Field("_enableRewardAdsFilter", &GameManager::_enableRewardAdsFilter)
+        .Field("_runLevelOnHierarchy", &GameManager::_runLevelOnHierarchy)
+        .Field("_delayedLoadNextLevel", &GameManager::_delayedLoadNextLevel)
+        .Field("_bgmTracks", &GameManager::_bgmTracks)
+        .Field("_isRewardAdsAvailableFilter", &GameManager::_isRewardAdsAvailableFilter)
+        .Field("_levelsContainerSO", &GameManager::_levelsContainerSO)
+        .Field("_lastLevel", &GameManager::_lastLevel)
+        .Field("_onGameResultEvent", &GameManager::_onGameResultEvent)
+        .Field("_onPlayLevelEvent", &GameManager::_onPlayLevelEvent)
+        .Field("_onPlayNextLevelEvent", &GameManager::_onPlayNextLevelEvent)
+        .Field("_onReplayLevelEvent", &GameManager::_onReplayLevelEvent)
+        .Field("_onWinGameEvent", &GameManager::_onWinGameEvent)
+        .Field("_onPlayEvent", &GameManager::_onPlayEvent)
+        .Operation("OnPlayGameToHomeScreen", &GameManager::OnPlayGameToHomeScreen)
+        .Operation("OnPlay", &GameManager::OnPlay);
+}

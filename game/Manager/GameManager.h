@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Events/GameEventData.h"
+#include "Events/GameEventPayload.h"
+#include "Events/GameEventSO.h"
+#include "Game/Levels/LevelComponent.h"
+#include "Game/Levels/LevelsContainerSO.h"
+#include "Utility/AutoInjectComponents/AutoInjectComponents.h"
+#include "Utility/DataAsset/Variable/BoolVariableSO.h"
+#include "Utility/SaveAndLoadData/IntSaveAndLoadSO.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/reflect/Reflect.h"
+
+// Runs the level loop of the gameplay scene: a play request replaces the level in play with a
+// fresh instance of the saved level, starts it and its music; the level's result opens the
+// "wrong" popup or runs the win callbacks. The saved level is only read here (and clamped to the
+// list); authored content advances it after a win.
+class GameManager : public Tarn_Auto_Inject_Components::AutoInjectComponents {
+    TARN_REFLECTABLE;
+
+public:
+    void OnPlayGameToHomeScreen();
+    void OnPlay();
+
+    LevelComponent* CurrentLevel() const { return _currentLevelComponent.get(); }
+    int CurrentLevelIndex() const { return _currentLevel; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    static constexpr float kDestroyPreviousDelay = 0.04f;
+    static constexpr float kMusicDelay = 0.06f;
+
+    tarn::Routine LoadLevelRoutine(tarn::Ref<tarn::ObjectTemplate> levelTemplate);
+    tarn::Routine PlayMusicRoutine();
+    void DestroyPrevious();
+
+    void GameResultListener(const Tarn_GameEvent::GameEventPayload& data);
+    void PlayNextLevelListener(const Tarn_GameEvent::GameEventPayload& data);
+    void ReplayLevelListener(const Tarn_GameEvent::GameEventPayload& data);
+
+    bool _enableRewardAdsFilter = false;
+    bool _runLevelOnHierarchy = false;
+    float _delayedLoadNextLevel = 0.02f;
+    std::vector<std::shared_ptr<tarn::AudioClip>> _bgmTracks;
+    tarn::Ref<BoolVariableSO> _isRewardAdsAvailableFilter;
+    tarn::Ref<LevelsContainerSO> _levelsContainerSO;
+    tarn::Ref<IntSaveAndLoadSO> _lastLevel;
+    tarn::Ref<Tarn_GameEvent::GameEventSO> _onGameResultEvent;
+    tarn::Ref<Tarn_GameEvent::GameEventSO> _onPlayLevelEvent;
+    tarn::Ref<Tarn_GameEvent::GameEventSO> _onPlayNextLevelEvent;
+    tarn::Ref<Tarn_GameEvent::GameEventSO> _onReplayLevelEvent;
+    tarn::Ref<LevelComponent> _prevLevelComponent;
+    tarn::Ref<LevelComponent> _currentLevelComponent;
+    int _currentLevel = 0;
+    tarn::CallbackList<> _onWinGameEvent;
+    tarn::CallbackList<> _onPlayEvent;
+    std::shared_ptr<Tarn_GameEvent::GameEventData> _gameResultEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
+    std::shared_ptr<Tarn_GameEvent::GameEventData> _playNextLevelEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
+    std::shared_ptr<Tarn_GameEvent::GameEventData> _replayLevelEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
+    // The load still waiting for its delay; a newer request replaces it so that one level results.
+    tarn::RoutineHandle _loading;
+};
