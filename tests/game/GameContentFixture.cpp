@@ -68,4 +68,3 @@ TARN_REFLECT(game_test::TestJournal, "TestJournal") {
         .Operation("NotePayload", &TestJournal::NotePayload);
 }
 
-TARN_REFLECT(game_test::TestText, "TestText") {}

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Events/GameEventPayload.h"
-#include "UI/ITextTarget.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/reflect/Reflect.h"
@@ -44,12 +43,6 @@ public:
     std::vector<Entry> entries;
     std::vector<float> floats;
     std::vector<float> otherFloats;
-};
-
-class TestText : public tarn::Component, public ITextTarget {
-public:
-    void SetText(std::string_view value) override { text = value; }
-    std::string text;
 };
 
 // A runtime with content in a temporary folder. Spawn builds a template whose root "Root" carries

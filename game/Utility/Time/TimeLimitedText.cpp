@@ -18,7 +18,7 @@ std::string TimeLimitedText::Format(float time, bool displayOnlySecond) {
 }
 
 void TimeLimitedText::In_Time_Remain(float time) {
-    if (ITextTarget* text = timeText.get()) text->SetText(Format(time, _isDisplayOnlySecond));
+    if (tarn::Text* text = timeText.get()) text->SetText(Format(time, _isDisplayOnlySecond));
 }
 
 }  // namespace Tarn_Time

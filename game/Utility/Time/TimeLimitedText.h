@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "UI/ITextTarget.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/InterfaceSlot.h"
 #include "engine/reflect/Reflect.h"
 
 namespace Tarn_Time {
@@ -22,7 +21,7 @@ public:
 
 private:
     bool _isDisplayOnlySecond = false;
-    tarn::InterfaceSlot<ITextTarget> timeText;
+    tarn::Ref<tarn::Text> timeText;
 };
 
 }  // namespace Tarn_Time

@@ -6,7 +6,6 @@
 
 using Tarn_Time::TimeLimited;
 using Tarn_Time::TimeLimitedText;
-using game_test::TestText;
 
 namespace {
 
@@ -14,7 +13,7 @@ class TimeLimitedTextTest : public game_test::GameContentFixture {
 protected:
     static json Text(bool onlySeconds, bool withTarget = true) {
         json fields = {{"_isDisplayOnlySecond", onlySeconds}};
-        if (withTarget) fields["timeText"] = {{"object", "Root"}, {"component", "TestText"}};
+        if (withTarget) fields["timeText"] = {{"object", "Root"}, {"component", "Text"}};
         return {{"type", "TimeLimitedText"}, {"fields", fields}};
     }
 };
@@ -33,13 +32,13 @@ TEST_F(TimeLimitedTextTest, WholeSecondsRoundHalvesToEvenAndMinutesShowTwoDigits
         {false, 65.4f, "01:05"}, {false, 0.4f, "00:00"}, {false, 6000, "100:00"},
     };
     for (bool onlySeconds : {false, true}) {
-        tarn::GameObject* root = Spawn(json::array({{{"type", "TestText"}}, Text(onlySeconds)}));
+        tarn::GameObject* root = Spawn(json::array({{{"type", "Text"}}, Text(onlySeconds)}));
         auto* text = root->GetComponent<TimeLimitedText>();
-        auto* shown = root->GetComponent<TestText>();
+        auto* shown = root->GetComponent<tarn::Text>();
         for (const auto& c : cases) {
             if (c.onlySeconds != onlySeconds) continue;
             text->In_Time_Remain(c.time);
-            EXPECT_EQ(shown->text, c.shown) << c.time;
+            EXPECT_EQ(shown->text(), c.shown) << c.time;
         }
     }
 }
@@ -50,13 +49,13 @@ TEST_F(TimeLimitedTextTest, ShowsACountdownWiredToIt) {
                        {{"TimeLimit", 10},
                         {"onRemainTimeEvent",
                          json::array({{{"target", {{"object", "Root"}, {"component", "TimeLimitedText"}}}, {"call", "In_Time_Remain"}}})}}}};
-    tarn::GameObject* root = Spawn(json::array({{{"type", "TestText"}}, Text(true), countdown}));
-    auto* shown = root->GetComponent<TestText>();
+    tarn::GameObject* root = Spawn(json::array({{{"type", "Text"}}, Text(true), countdown}));
+    auto* shown = root->GetComponent<tarn::Text>();
     root->GetComponent<TimeLimited>()->Play();
     Steps(1);
-    EXPECT_EQ(shown->text, "10");
+    EXPECT_EQ(shown->text(), "10");
     Steps(90);
-    EXPECT_EQ(shown->text, "8") << "8.48 s remain";
+    EXPECT_EQ(shown->text(), "8") << "8.48 s remain";
 }
 
 TEST_F(TimeLimitedTextTest, WithoutATextNothingIsWritten) {
