@@ -16,6 +16,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Input.h"
+#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -66,6 +67,10 @@ bool App::Start() {
     _runtime = std::make_unique<tarn::Runtime>(_options.seed);
     tarn::Runtime& runtime = *_runtime;
     tarn::Screen::Of(runtime).SetProfile(_profile);
+    // Headless runs only record the links the game asks to open.
+    tarn::Application& application = tarn::Application::Of(runtime);
+    application.SetLaunchUrls(!_headless);
+    application.SetTargetFrameRate(kTargetFrameRate);
     runtime.SetService(tarn::PreferenceStore::Open(_options.prefsFile));
     runtime.SetService<tarn::AnalyticsSdk>(tarn::LocalEventStore::Open(_options.analyticsFile));
     InstallAudio();
@@ -133,7 +138,8 @@ bool App::Finished() const {
 }
 
 void App::RunWindowed() {
-    FramePacer pacer(kTargetFrameRate);
+    tarn::Application& application = tarn::Application::Of(*_runtime);
+    FramePacer pacer(application.targetFrameRate());
     tarn::Input& input = tarn::Input::Of(*_runtime);
     const tarn::Vector2 logical = tarn::Screen::Of(*_runtime).size();
     while (!Finished()) {
@@ -146,6 +152,7 @@ void App::RunWindowed() {
             }
         }
         if (_quit) break;
+        pacer.SetTargetFrameRate(application.targetFrameRate());
         StepFrame(pacer.Next());
         _window.Present();
     }

@@ -13,8 +13,9 @@ class SdlRenderBackend;
 }  // namespace tarn
 
 // tarn-game's run: a window letterboxed to the device profile when a display is there (real frame
-// times capped at kTargetFrameRate), else headless at a fixed step of kHeadlessStep; services,
-// sound and the first scene from the content folder; PNG captures at the asked times.
+// times capped at the Application's target frame rate, kTargetFrameRate at start), else headless
+// at a fixed step of kHeadlessStep; services, sound and the first scene from the content folder;
+// PNG captures at the asked times.
 //
 // Times (the bounds and the captures) are unscaled game time, so a paused game still ends and
 // still captures.

@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <thread>
 
-FramePacer::FramePacer(int targetFrameRate)
-    : _frame(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, targetFrameRate)))),
-      _last(Clock::now()),
-      _due(_last + _frame) {}
+namespace {
+
+std::chrono::steady_clock::duration FrameLength(int targetFrameRate) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, targetFrameRate)));
+}
+
+}  // namespace
+
+FramePacer::FramePacer(int targetFrameRate) : _frame(FrameLength(targetFrameRate)), _last(Clock::now()), _due(_last + _frame) {}
+
+void FramePacer::SetTargetFrameRate(int targetFrameRate) {
+    const Clock::duration frame = FrameLength(targetFrameRate);
+    if (frame == _frame) return;
+    _due += frame - _frame;
+    _frame = frame;
+}
 
 double FramePacer::Next() {
     if (Clock::now() < _due) std::this_thread::sleep_until(_due);

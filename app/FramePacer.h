@@ -11,6 +11,8 @@ public:
     explicit FramePacer(int targetFrameRate);
 
     double Next();
+    // Takes effect from the next frame on.
+    void SetTargetFrameRate(int targetFrameRate);
     // A stall longer than this (a debugger, a dragged window) is fed as this much, so the game does
     // not jump ahead by seconds in one step.
     static constexpr double kLongestStep = 0.1;
