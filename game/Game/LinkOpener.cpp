@@ -1,6 +1,6 @@
 #include "Game/LinkOpener.h"
 
-#include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/core/Runtime.h"
 
 void LinkOpener::Open(tarn::Runtime& runtime, const std::string& url) {
@@ -8,5 +8,6 @@ void LinkOpener::Open(tarn::Runtime& runtime, const std::string& url) {
         opener->OpenURL(url);
         return;
     }
-    tarn::Log::Warning("No link opener installed; not opening " + url);
+    // The platform's own opener: web and store links only, started without a shell.
+    tarn::Application::Of(runtime).OpenURL(url);
 }

@@ -6,9 +6,8 @@ namespace tarn {
 class Runtime;
 }
 
-// Hands a web or store address to the platform (system browser or store app). The engine has no
-// open-URL service yet, so the app installs an implementation as a runtime service; without one,
-// opening logs the address and does nothing else.
+// Hands a web or store address to the platform (system browser or store app): to an opener installed
+// as a runtime service when there is one (tests record through it), else to Application::OpenURL.
 class LinkOpener {
 public:
     virtual ~LinkOpener() = default;

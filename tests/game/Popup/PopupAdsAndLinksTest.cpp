@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/device/Application.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,9 +124,12 @@ TEST_F(LinksTest, TheReviewAndTermsLinksGoToTheLinkOpener) {
     EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=games.tarn", "https://example.org/terms"}));
 }
 
-TEST_F(LinksTest, WithoutALinkOpenerNothingOpensAndTheLinkIsNamed) {
+TEST_F(LinksTest, WithoutALinkOpenerTheApplicationTakesTheLink) {
     links->GetComponent<ReviewApp>()->OnRateUsClicked();
-    EXPECT_TRUE(tarn::Log::Contains("not opening market://details?id=games.tarn"));
+    const auto& requests = tarn::Application::Of(session.runtime()).urlRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].url, "market://details?id=games.tarn");
+    EXPECT_TRUE(requests[0].accepted);
 }
 
 TEST_F(LinksTest, TheTermsPanelRunsItsOpenAndCloseLists) {
