@@ -18,6 +18,7 @@ void AppBackgroundTimeTracker::CheckAppState(bool appHasFocus) {
     }
     _backgroundTimeTriggered = false;
     const float elapsed = RealTime() - _backgroundEnterTime;
+    OnAbsenceMeasured(elapsed);
     if (elapsed >= _durationInBackground) {
         _onBackgroundTimeExceeded.Invoke();
         _backgroundEnterTime = RealTime();

@@ -15,6 +15,10 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
 
+protected:
+    // Each measured absence, before the limit is checked.
+    virtual void OnAbsenceMeasured(float) {}
+
 private:
     void CheckAppState(bool appHasFocus);
     float RealTime() const;

@@ -1,28 +1,13 @@
 #pragma once
 
-#include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
-#include "engine/reflect/Reflect.h"
+#include "Ads/Core/AppBackgroundTimeTracker.h"
 
 namespace Tarn_Time {
 
-// The tracker of Ads/Core with the same fields and logic, which also writes each measured absence
-// to the engine log.
-class AppBackgroundTimeTracker : public tarn::Component {
-    TARN_REFLECTABLE;
-
-public:
-    void OnApplicationFocus(bool hasFocus) override;
-    void OnApplicationPause(bool paused) override;
-
-private:
-    void CheckAppState(bool appHasFocus);
-    float RealTime() const;
-
-    float _durationInBackground = 30.0f;
-    tarn::CallbackList<> _onBackgroundTimeExceeded;
-    float _backgroundEnterTime = 0;
-    bool _backgroundTimeTriggered = false;
+// The tracker of Ads/Core, which also writes each measured absence to the engine log.
+class AppBackgroundTimeTracker : public ::AppBackgroundTimeTracker {
+protected:
+    void OnAbsenceMeasured(float elapsed) override;
 };
 
 }  // namespace Tarn_Time
