@@ -367,7 +367,7 @@ void Runtime::AddInitializerAfterFirstSceneLoad(std::function<void(Runtime&)> in
 
 int Runtime::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     int id = _nextPhaseHandlerId++;
-    _phaseHandlers.push_back({id, phase, std::move(handler)});
+    _phaseHandlers.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(handler))});
     return id;
 }
 
@@ -378,8 +378,8 @@ void Runtime::RemovePhaseHandler(int id) {
 void Runtime::RunPhase(FramePhase phase) {
     for (std::size_t i = 0; i < _phaseHandlers.size(); ++i) {
         if (_phaseHandlers[i].phase != phase) continue;
-        auto handler = _phaseHandlers[i].handler;
-        handler();
+        std::shared_ptr<const std::function<void()>> handler = _phaseHandlers[i].handler;
+        (*handler)();
     }
 }
 

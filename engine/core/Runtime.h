@@ -184,7 +184,8 @@ private:
     struct PhaseHandler {
         int id;
         FramePhase phase;
-        std::function<void()> handler;
+        // Shared so a running handler outlives its own removal without a copy of the callable.
+        std::shared_ptr<const std::function<void()>> handler;
     };
     std::vector<PhaseHandler> _phaseHandlers;
     int _nextPhaseHandlerId = 1;

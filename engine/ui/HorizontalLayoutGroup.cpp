@@ -12,9 +12,7 @@ namespace tarn {
 
 namespace {
 
-struct ChildSizes {
-    float min = 0, preferred = 0, flexible = 0;
-};
+using ChildSizes = HorizontalLayoutGroup::ChildSizes;
 
 ChildSizes SizesOf(RectTransform& child, int axis, bool controlSize, bool forceExpand) {
     ChildSizes sizes;
@@ -59,7 +57,9 @@ void HorizontalLayoutGroup::OnDisable() { UiSystem::Of(runtime()).Delist(*this);
 void HorizontalLayoutGroup::SetLayoutHorizontal() {
     RectTransform* self = rectTransform();
     if (!self) return;
-    std::vector<RectTransform*> children;
+    // Scratch lists kept between calls: a layout pass runs every frame.
+    std::vector<RectTransform*>& children = _scratchChildren;
+    children.clear();
     for (const auto& child : gameObject().children()) {
         if (!child->activeSelf()) continue;
         if (auto* rect = dynamic_cast<RectTransform*>(&child->transform())) children.push_back(rect);
@@ -69,7 +69,8 @@ void HorizontalLayoutGroup::SetLayoutHorizontal() {
     const float alongX = HorizontalFraction(_childAlignment), alongY = VerticalFraction(_childAlignment);
 
     // Along the row.
-    std::vector<ChildSizes> sizes;
+    std::vector<ChildSizes>& sizes = _scratchSizes;
+    sizes.clear();
     float totalMin = static_cast<float>(_padding.horizontal()), totalPreferred = totalMin, totalFlexible = 0;
     for (RectTransform* child : children) {
         sizes.push_back(SizesOf(*child, 0, _childControlWidth, _childForceExpandWidth));

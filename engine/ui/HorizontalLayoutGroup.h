@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/RectOffset.h"
@@ -51,7 +53,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // One child's sizes along an axis, as a layout pass reads them.
+    struct ChildSizes {
+        float min = 0, preferred = 0, flexible = 0;
+    };
+
 private:
+    std::vector<RectTransform*> _scratchChildren;
+    std::vector<ChildSizes> _scratchSizes;
+
     RectOffset _padding;
     float _spacing = 0;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;

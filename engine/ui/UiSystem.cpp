@@ -51,14 +51,18 @@ void UiSystem::DispatchInput() {
 void UiSystem::Place() {
     for (Canvas* canvas : _canvases) canvas->ApplyScreen();
     // Outer groups first: they may size the rectangles an inner group lays out in.
-    std::vector<std::pair<int, HorizontalLayoutGroup*>> groups;
-    for (HorizontalLayoutGroup* group : _layoutGroups) {
+    // Depth, then registration order: a plain sort on both keeps the order stable without the
+    // buffer a stable sort takes, and the list keeps its capacity from frame to frame.
+    _layoutOrder.clear();
+    for (std::size_t i = 0; i < _layoutGroups.size(); ++i) {
         int depth = 0;
-        for (const GameObject* at = group->gameObject().parent(); at; at = at->parent()) ++depth;
-        groups.emplace_back(depth, group);
+        for (const GameObject* at = _layoutGroups[i]->gameObject().parent(); at; at = at->parent()) ++depth;
+        _layoutOrder.push_back({depth, i});
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, group] : groups) group->SetLayoutHorizontal();
+    std::sort(_layoutOrder.begin(), _layoutOrder.end());
+    for (const auto& [depth, index] : _layoutOrder) {
+        if (index < _layoutGroups.size()) _layoutGroups[index]->SetLayoutHorizontal();
+    }
     for (Button* button : _buttons) button->RefreshTint();
 }
 

@@ -73,6 +73,7 @@ private:
     bool _warnedUnsettled = false;
     std::vector<Canvas*> _canvases;
     std::vector<HorizontalLayoutGroup*> _layoutGroups;
+    std::vector<std::pair<int, std::size_t>> _layoutOrder;  // Place's scratch: (depth, index in _layoutGroups)
     std::vector<Button*> _buttons;
 };
 
