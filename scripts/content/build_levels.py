@@ -300,12 +300,13 @@ def story():
     beach = Level(3, "bg_beach")
     levels.append(beach)
     s = beach.stage("Hot sun")
-    sun = s.prop("Sun", "art/icons/icon_sun.svg", -2.8, 3.0, order=2, scale=1.2, feet=False)
+    # Grows out of the painted sun of the background until it glares.
+    sun = s.prop("Sun", "art/icons/icon_sun.svg", -2.8, 8.45, order=2, scale=0.0, feet=False)
     ice = s.prop("Ice", "art/icons/icon_ice.svg", 0.9, 1.0, order=12, scale=0.0, feet=False)
-    s.situation = kid_walks_in(s, 0.0) + [s.move(0.4, sun, [-2.6, 6.2, 0], 1.6), s.turn(0.4, sun, 90, 1.6, "Linear"),
+    s.situation = kid_walks_in(s, 0.0) + [s.scale(0.4, sun, [1.4, 1.4, 1], 1.6), s.turn(0.4, sun, 90, 1.6, "Linear"),
                                            s.anim(1.9, SAD), s.choice(2.6)]
     s.right = s.build_right(s.pop_in(0.1, ice, 0.8) + [s.move(0.8, ice, [0.2, 1.8, 0], 0.4), s.show(1.3, ice, False)])
-    s.wrong = s.build_wrong([s.scale(0.2, sun, [1.5, 1.5, 1], 0.3), s.scale(0.5, sun, [1.2, 1.2, 1], 0.3)])
+    s.wrong = s.build_wrong([s.scale(0.2, sun, [1.7, 1.7, 1], 0.3), s.scale(0.5, sun, [1.4, 1.4, 1], 0.3)])
     for icon, ok in (("icon_coat", False), ("icon_fire", False), ("icon_ice", True)):
         s.answer(icon, ok)
 
