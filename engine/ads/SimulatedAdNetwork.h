@@ -51,7 +51,7 @@ struct AdRequest {
 // `displayed` then `revenuePaid` (the impression). The close button works once closeCountdown has
 // passed; a rewarded video grants its reward (`receivedReward`) once duration has passed; closing
 // queues `hidden`. Without an overlay to press close, autoClose closes it after autoCloseAfter more.
-// Drawing the overlay is the app's part; it reads CurrentFullscreenAd() and AdViews().
+// AdOverlay draws and taps them over the game from CurrentFullscreenAd() and AdViews().
 //
 // Screen. Installed in a runtime, the network places its ads on the runtime's Screen service (its
 // size and safe area) whenever there is one, so the ads sit where the game is drawn; the screen
