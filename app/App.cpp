@@ -11,6 +11,7 @@
 #include "engine/analytics/LocalEventStore.h"
 #include "Ads/Core/AdvertisementsManagerInitializeOnLoad.h"
 #include "Audio/AudioManagerInitializeOnLoad.h"
+#include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLibrary.h"
@@ -77,6 +78,7 @@ bool App::Start() {
     InstallRenderer();
     tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, _options.contentDir);
     tarn::SimulatedAdNetwork::InstallFromContent(runtime, library);
+    tarn::AdOverlay::Install(runtime);
     AudioManagerInitializeOnLoad::RegisterAudioManagerInitializer(runtime);
     RegisterAdvertisementsManagerInitializer(runtime);
     if (!runtime.LoadScene(_options.scene)) {

@@ -10,6 +10,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Screen.h"
 
 namespace tarn {
 
@@ -55,6 +56,7 @@ SimulatedAdNetwork& SimulatedAdNetwork::Install(Runtime& runtime, const Simulate
                                           : static_cast<std::uint32_t>(runtime.random().Range(0, INT_MAX));
     auto& network = static_cast<SimulatedAdNetwork&>(
         runtime.SetService<AdMediationSdk>(std::make_unique<SimulatedAdNetwork>(config, seed)));
+    network._runtime = &runtime;
     std::weak_ptr<bool> alive = network._alive;
     SimulatedAdNetwork* target = &network;
     // Follows the runtime's real clock (a double) rather than summing the float frame deltas.
@@ -321,7 +323,7 @@ void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, BannerPositio
 void SimulatedAdNetwork::PlaceBanner(AdView& view) const {
     const float density = ScreenDensity();
     const Rect safe = SafeArea();
-    view.size = {_config.screen.widthPixels.value / density, AdaptiveBannerHeight()};
+    view.size = {ScreenSizePixels().x / density, AdaptiveBannerHeight()};
     const float top = view.position == BannerPosition::TopCenter ? safe.y / density : safe.yMax() / density - view.size.y;
     view.topLeft = {0, top};
 }
@@ -363,6 +365,8 @@ void SimulatedAdNetwork::CountImpression(ViewSlot& slot) {
 
 void SimulatedAdNetwork::AdvanceViews() {
     for (auto& slot : _views) {
+        // The screen may have changed (a resized window, another profile).
+        if (slot.view.format == AdFormat::Banner) PlaceBanner(slot.view);
         if (slot.loading || !slot.nextLoadAt || !Reached(_clock, *slot.nextLoadAt)) continue;
         // A shown view refreshes; a hidden one only retries until it has a creative.
         if (slot.view.loaded && !slot.view.showing) continue;
@@ -395,12 +399,24 @@ const AdView* SimulatedAdNetwork::FindAdView(std::string_view adUnitId) const {
 }
 
 float SimulatedAdNetwork::AdaptiveBannerHeight(float width) const {
-    const float points = width < 0 ? _config.screen.widthPixels.value / ScreenDensity() : width;
+    const float points = width < 0 ? ScreenSizePixels().x / ScreenDensity() : width;
     // Tablet-wide screens get the leaderboard height.
     return points >= 728 ? 90.0f : 50.0f;
 }
 
+const Screen* SimulatedAdNetwork::DeviceScreen() const { return _runtime ? _runtime->GetService<Screen>() : nullptr; }
+
+Vector2 SimulatedAdNetwork::ScreenSizePixels() const {
+    if (const Screen* screen = DeviceScreen()) return screen->size();
+    return {_config.screen.widthPixels.value, _config.screen.heightPixels.value};
+}
+
 Rect SimulatedAdNetwork::SafeArea() const {
+    if (const Screen* device = DeviceScreen()) {
+        // The Screen's safe area has its origin at the bottom; ads measure from the top.
+        const Rect safe = device->safeArea();
+        return {safe.x, static_cast<float>(device->height()) - safe.yMax(), safe.width, safe.height};
+    }
     const SimulatedAdScreen& screen = _config.screen;
     const float height = std::max(0.0f, screen.heightPixels.value - screen.safeAreaTop.value - screen.safeAreaBottom.value);
     return {0, screen.safeAreaTop.value, screen.widthPixels.value, height};

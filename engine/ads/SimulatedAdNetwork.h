@@ -21,6 +21,7 @@ namespace tarn {
 
 class ContentLibrary;
 class Runtime;
+class Screen;
 
 // One call the game made on the SDK, with the network clock at that moment.
 struct AdRequest {
@@ -50,7 +51,11 @@ struct AdRequest {
 // `displayed` then `revenuePaid` (the impression). The close button works once closeCountdown has
 // passed; a rewarded video grants its reward (`receivedReward`) once duration has passed; closing
 // queues `hidden`. Without an overlay to press close, autoClose closes it after autoCloseAfter more.
-// Drawing the overlay is the app's part; it reads CurrentFullscreenAd() and AdViews().
+// AdOverlay draws and taps them over the game from CurrentFullscreenAd() and AdViews().
+//
+// Screen. Installed in a runtime, the network places its ads on the runtime's Screen service (its
+// size and safe area) whenever there is one, so the ads sit where the game is drawn; the screen
+// of the config stands in without one. The density always comes from the config.
 //
 // Banners and MRECs. Create makes the view (hidden) and loads a creative. Each creative counts one
 // impression (`revenuePaid`) the first time it is visible. While shown, a new creative is loaded
@@ -62,6 +67,7 @@ public:
 
     // Makes a network the runtime's AdMediationSdk service (replacing any) and advances it in the
     // Input phase of every frame. A negative config seed takes one from the runtime's Random.
+    // Its screen follows the runtime's Screen service from then on, when there is one.
     static SimulatedAdNetwork& Install(Runtime& runtime, const SimulatedAdNetworkConfig& config);
     // The same with the SimulatedAdNetworkSettings asset at `path`. Its content errors are written to
     // the engine log as "FILE:POINTER: message" and a field (or format record) with a faulty value
@@ -111,6 +117,8 @@ public:
     float ScreenDensity() const override { return _config.screen.density.value; }
     float AdaptiveBannerHeight(float width = -1) const override;
     Rect SafeArea() const override;
+    // The screen ads are placed on, in pixels: the runtime's Screen, else the config's.
+    Vector2 ScreenSizePixels() const;
 
     // The full-screen ad being shown, or nullptr.
     FullscreenAd* CurrentFullscreenAd() { return _current ? &*_current : nullptr; }
@@ -171,6 +179,7 @@ private:
     ViewSlot& CreateView(AdFormat format, const std::string& adUnitId, std::string_view operation);
     void CountImpression(ViewSlot& slot);
     void PlaceBanner(AdView& view) const;
+    const Screen* DeviceScreen() const;
     AdInfo MakeInfo(AdFormat format, const std::string& adUnitId, const std::string& networkName) const;
     FullscreenAdHooks& FullscreenHooks(AdFormat format);
     AdViewHooks& ViewHooks(AdFormat format);
@@ -179,6 +188,8 @@ private:
     void QueueDisplayFailed(AdFormat format, const std::string& adUnitId, AdErrorCode code, const AdInfo& info);
 
     SimulatedAdNetworkConfig _config;
+    // Set by Install: where the Screen service is looked up.
+    const Runtime* _runtime = nullptr;
     Random _random;
     double _clock = 0;
     bool _initialising = false;

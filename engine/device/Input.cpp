@@ -28,6 +28,11 @@ void Input::Advance() {
     _advancedFrame = frame;
     _frameEvents = std::move(_queued);
     _queued.clear();
+    if (_interceptor) {
+        std::erase_if(_frameEvents, [this](const InputEvent& event) {
+            return event.kind != InputEvent::Kind::KeyDown && _interceptor(event);
+        });
+    }
     _downThisFrame = false;
     _upThisFrame = false;
     for (const InputEvent& event : _frameEvents) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
     // frame do nothing).
     void Advance();
 
+    // Sees each pointer event first, in Advance; an event it returns true for is taken: it is not
+    // among this frame's events and changes none of the pointer state below, so neither the UI nor
+    // the game sees it. One at a time (the ad overlay, over the game while an ad shows); an empty
+    // function removes it.
+    using PointerInterceptor = std::function<bool(const InputEvent&)>;
+    void SetPointerInterceptor(PointerInterceptor interceptor) { _interceptor = std::move(interceptor); }
+
     const std::vector<InputEvent>& frameEvents() const { return _frameEvents; }
     // Where the pointer was last seen, in screen pixels.
     Vector2 pointerPosition() const { return _pointerPosition; }
@@ -70,6 +78,7 @@ private:
     Runtime& _runtime;
     std::shared_ptr<Input*> _token;
     long _advancedFrame = -1;
+    PointerInterceptor _interceptor;
     std::vector<InputEvent> _queued;
     std::vector<InputEvent> _frameEvents;
     Vector2 _pointerPosition;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -114,7 +115,34 @@ void UiSystem::Draw() {
 void UiSystem::Draw(RenderBackend& backend) {
     _list.Build(_runtime);
     Camera* camera = Camera::main(_runtime);
-    _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, camera ? camera->backgroundColor() : Color::Black());
+    const Color clear = camera ? camera->backgroundColor() : Color::Black();
+    // The overlays draw into the UI's frame, so it is begun here when no one else began it.
+    const bool ownFrame = !_overlays.empty() && !backend.InFrame();
+    if (ownFrame) {
+        const Vector2 size = _list.frameSize();
+        backend.BeginFrame(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)), clear);
+    }
+    _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, clear);
+    // A copy: an overlay may add or remove overlays.
+    const auto overlays = _overlays;
+    for (const auto& [id, overlay] : overlays) {
+        try {
+            overlay(backend);
+        } catch (const std::exception& error) {
+            Log::Error(std::string("exception in a UI overlay: ") + error.what());
+        }
+    }
+    if (ownFrame) backend.EndFrame();
+}
+
+int UiSystem::AddOverlay(Overlay overlay) {
+    const int id = _nextOverlayId++;
+    _overlays.emplace_back(id, std::move(overlay));
+    return id;
+}
+
+void UiSystem::RemoveOverlay(int id) {
+    std::erase_if(_overlays, [id](const auto& entry) { return entry.first == id; });
 }
 
 GameObject* UiSystem::Raycast(Vector2 screenPoint) {

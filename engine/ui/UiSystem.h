@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,8 @@ class Runtime;
 //           in hierarchy order. Announcements that change sizes again lead to another round, up
 //           to kMaxLayoutRounds;
 //   Draw    with a RenderBackend service (install it as runtime.SetService<RenderBackend>(...)),
-//           world sprites and canvases are drawn (UiDrawList, UiRenderer).
+//           world sprites and canvases are drawn (UiDrawList, UiRenderer), then the overlays
+//           (what the platform shows over the game, such as ads), in the same frame.
 // Installed on first use by any UI component, so a runtime with UI always lays it out.
 class UiSystem {
 public:
@@ -42,6 +44,12 @@ public:
     // Through the runtime's RenderBackend service; nothing without one.
     void Draw();
     void Draw(RenderBackend& backend);
+
+    // Draws over the UI in every frame the UI is drawn, in the order added. Returns an id for
+    // RemoveOverlay.
+    using Overlay = std::function<void(RenderBackend&)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
 
     // The object a press at this screen point (y up) would hit, by the current state of the UI.
     GameObject* Raycast(Vector2 screenPoint);
@@ -75,6 +83,8 @@ private:
     std::vector<HorizontalLayoutGroup*> _layoutGroups;
     std::vector<std::pair<int, std::size_t>> _layoutOrder;  // Place's scratch: (depth, index in _layoutGroups)
     std::vector<Button*> _buttons;
+    std::vector<std::pair<int, Overlay>> _overlays;
+    int _nextOverlayId = 1;
 };
 
 }  // namespace tarn

@@ -54,6 +54,11 @@ bool AdvertisementsManager::IsRemoveAds() const {
     return prefs->GetInt(REMOVE_ADS, 0) > 0;
 }
 
+bool AdvertisementsManager::IsRewardAdsAvailable() const {
+    const tarn::AdMediationSdk* sdk = runtime().GetService<tarn::AdMediationSdk>();
+    return sdk && !RewardedAdUnitId.empty() && sdk->IsRewardedAdReady(RewardedAdUnitId);
+}
+
 void AdvertisementsManager::Start() {
     SetAdUnitId();
     tarn::AdMediationSdk* sdk = Sdk();

@@ -43,7 +43,8 @@ public:
 
     // "remove_ads" in the PreferenceStore is greater than 0 (absent reads 0).
     bool IsRemoveAds() const;
-    bool IsRewardAdsAvailable() const { return false; }
+    // The SDK has a rewarded video loaded for RewardedAdUnitId, so ShowRewardedAd would show one now.
+    bool IsRewardAdsAvailable() const;
 
     void ShowInterstitial(CompletedCallBack completedCallBack);
     void ShowRewardedAd(CompletedCallBack completedCallBack);

@@ -87,3 +87,35 @@ TEST_F(AdvertisementsManagerRewardedTest, RewardedVideosHaveNoCooldown) {
     EXPECT_EQ(Requests("ShowRewardedAd").size(), 2u);
     EXPECT_FALSE(manager->IsRewardAdsAvailable());
 }
+
+TEST_F(AdvertisementsManagerRewardedTest, RewardAdsAreAvailableWhileAVideoIsLoadedForTheRewardedUnit) {
+    Launch();
+    EXPECT_FALSE(manager->IsRewardAdsAvailable()) << "nothing loaded yet";
+    Seconds(1.6);
+    ASSERT_TRUE(network->IsRewardedAdReady(kAndroid[Rewarded]));
+    EXPECT_TRUE(manager->IsRewardAdsAvailable());
+    network->ShowRewardedAd(kAndroid[Rewarded]);
+    EXPECT_FALSE(manager->IsRewardAdsAvailable()) << "the loaded video is used up by its show";
+    CloseAd();
+    EXPECT_FALSE(manager->IsRewardAdsAvailable()) << "the reload after the close takes its latency";
+    Seconds(1.1);
+    EXPECT_TRUE(manager->IsRewardAdsAvailable());
+}
+
+TEST_F(AdvertisementsManagerRewardedTest, AnotherUnitsVideoIsNoRewardAd) {
+    Launch();
+    network->config().rewarded.fillRate = {0};
+    Seconds(0.6);
+    network->config().rewarded.fillRate = {1};
+    network->LoadRewardedAd(kIos[Rewarded]);
+    Seconds(1.1);
+    ASSERT_TRUE(network->IsRewardedAdReady(kIos[Rewarded]));
+    ASSERT_FALSE(network->IsRewardedAdReady(kAndroid[Rewarded])) << "its first load found no fill";
+    EXPECT_FALSE(manager->IsRewardAdsAvailable()) << "only the manager's own rewarded unit counts";
+}
+
+TEST_F(AdvertisementsManagerRewardedTest, WithoutAnSdkNoRewardAdIsAvailable) {
+    Launch(false);
+    Seconds(2);
+    EXPECT_FALSE(manager->IsRewardAdsAvailable());
+}

@@ -75,7 +75,28 @@ TEST_F(PopupAdsTest, TheLevelCompletedPopupShowsTheMRecWhileOpen) {
     EXPECT_FALSE(MRecShowing());
 }
 
-TEST_F(PopupAdsTest, WithoutARewardedVideoOrFilterALaterStageReplays) {
+// The same with no rewarded video to offer: none ever fills.
+class PopupAdsWithoutRewardedTest : public PopupAdsTest {
+protected:
+    void SetUp() override {
+        config.rewarded.fillRate = {0};
+        PopupAdsTest::SetUp();
+    }
+};
+
+TEST_F(PopupAdsTest, ALoadedRewardedVideoOffersTheSecondChanceInsteadOfAReplay) {
+    int replays = 0;
+    auto record = std::make_shared<Tarn_GameEvent::GameEventData>(
+        "test", [&](const Tarn_GameEvent::GameEventPayload&) { ++replays; });
+    session.Asset<Tarn_GameEvent::GameEventSO>("Replay")->Subscribe(record);
+    ASSERT_TRUE(network->IsRewardedAdReady(kAndroid[Rewarded]));
+    container->Show("wrong");
+    dynamic_cast<WrongPopup*>(container->LastPopup())->OnShowSecondChance();
+    EXPECT_EQ(replays, 0);
+    EXPECT_EQ(dynamic_cast<WrongPopup*>(container->LastPopup()), nullptr) << "the wrong popup made way";
+}
+
+TEST_F(PopupAdsWithoutRewardedTest, WithoutARewardedVideoOrFilterALaterStageReplays) {
     int replays = 0;
     auto record = std::make_shared<Tarn_GameEvent::GameEventData>(
         "test", [&](const Tarn_GameEvent::GameEventPayload&) { ++replays; });
