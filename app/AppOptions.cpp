@@ -99,7 +99,14 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
         ->needs(autoplay)
         ->type_name("P");
     app.add_option("--levels", options.levels, "Autoplay: stop after this many levels (1 or more)")
-        ->check(CLI::PositiveNumber)
+        ->check([](const std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                if (std::stol(text, &used) >= 1 && used == text.size()) return {};
+            } catch (const std::exception&) {
+            }
+            return "the number of levels must be a whole number of 1 or more, got '" + text + "'";
+        })
         ->needs(autoplay)
         ->type_name("N");
     try {
