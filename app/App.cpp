@@ -8,6 +8,9 @@
 
 #include "FramePacer.h"
 #include "GameInfo.h"
+#include "HeadlessReport.h"
+#include "TraceFile.h"
+#include "TracingAnalyticsSdk.h"
 #include "engine/analytics/LocalEventStore.h"
 #include "Ads/Core/AdvertisementsManagerInitializeOnLoad.h"
 #include "Audio/AudioManagerInitializeOnLoad.h"
@@ -16,7 +19,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventTrace.h"
 #include "engine/device/Input.h"
+#include "engine/device/InputScript.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -43,7 +48,8 @@ int App::Run() {
         double last = _options.captures.empty() ? 0 : _options.captures.back().seconds;
         _options.seconds = std::max(AppOptions::kDefaultHeadlessSeconds, last);
     }
-    if (!Start()) return 1;
+    if (!LoadScript()) return 2;
+    if (!Start()) return _failed ? 2 : 1;
     if (_headless) {
         RunHeadless();
     } else {
@@ -64,20 +70,48 @@ void App::OpenWindow() {
     _headless = true;
 }
 
+bool App::LoadScript() {
+    if (_options.scriptFile.empty()) return true;
+    std::vector<std::string> errors;
+    const tarn::Vector2 screen{static_cast<float>(_profile.width), static_cast<float>(_profile.height)};
+    std::optional<tarn::InputScript> script = tarn::InputScript::Load(_options.scriptFile, screen, errors);
+    for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!script) return false;
+    _script = std::make_unique<tarn::InputScript>(std::move(*script));
+    return true;
+}
+
 bool App::Start() {
     _runtime = std::make_unique<tarn::Runtime>(_options.seed);
     tarn::Runtime& runtime = *_runtime;
+    if (!InstallTrace()) {
+        _failed = true;
+        return false;
+    }
     tarn::Screen::Of(runtime).SetProfile(_profile);
     // Headless runs only record the links the game asks to open.
     tarn::Application& application = tarn::Application::Of(runtime);
     application.SetLaunchUrls(!_headless);
     application.SetTargetFrameRate(kTargetFrameRate);
-    runtime.SetService(tarn::PreferenceStore::Open(_options.prefsFile));
-    runtime.SetService<tarn::AnalyticsSdk>(tarn::LocalEventStore::Open(_options.analyticsFile));
+    tarn::PreferenceStore& prefs = runtime.SetService(tarn::PreferenceStore::Open(_options.prefsFile));
+    if (_trace) {
+        prefs.SetWriteObserver([trace = _trace](std::string_view key, std::string_view value) {
+            trace->Record("prefs", {{"key", key}, {"value", value}});
+        });
+    }
+    InstallAnalytics();
     InstallAudio();
     InstallRenderer();
     tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, _options.contentDir);
-    tarn::SimulatedAdNetwork::InstallFromContent(runtime, library);
+    tarn::SimulatedAdNetwork& network = tarn::SimulatedAdNetwork::InstallFromContent(runtime, library);
+    if (_trace) {
+        network.SetObserver([trace = _trace](std::string_view operation, std::string_view hook, std::string_view format) {
+            tarn::EventTrace::Line fields = operation.empty() ? tarn::EventTrace::Line{{"hook", hook}}
+                                                              : tarn::EventTrace::Line{{"op", operation}};
+            if (!format.empty()) fields["format"] = format;
+            trace->Record("ad", fields);
+        });
+    }
     tarn::AdOverlay::Install(runtime);
     AudioManagerInitializeOnLoad::RegisterAudioManagerInitializer(runtime);
     RegisterAdvertisementsManagerInitializer(runtime);
@@ -86,8 +120,45 @@ bool App::Start() {
                      _options.contentDir.c_str(), _options.scene.c_str());
         return false;
     }
+    if (_options.autoplay) AttachAutoplayDriver();
     return true;
 }
+
+bool App::InstallTrace() {
+    if (_options.traceFile.empty() && !_headless) return true;
+    _trace = &tarn::EventTrace::Install(*_runtime);
+    if (!_options.traceFile.empty()) {
+        std::string reason;
+        _traceFile = TraceFile::Open(_options.traceFile, reason);
+        if (!_traceFile) {
+            std::fprintf(stderr, "cannot write the trace to %s: %s\n", _options.traceFile.c_str(), reason.c_str());
+            return false;
+        }
+        _trace->AddListener([file = _traceFile.get()](const tarn::EventTrace::Line& line) { file->Write(line); });
+    }
+    if (_headless) {
+        std::filesystem::path folder = _options.capturesDir;
+        if (folder.empty()) folder = _options.traceFile.empty() ? std::filesystem::path(".") : _options.traceFile.parent_path() / "captures";
+        _report = std::make_unique<HeadlessReport>(folder, [this](const std::filesystem::path& file) {
+            return _backend && _backend->CapturePng(file.string());
+        });
+        _trace->AddListener([this](const tarn::EventTrace::Line& line) { _report->Hear(line, _runtime->time().unscaledTime); });
+    }
+    _logSink = tarn::Log::AddSink([trace = _trace](tarn::LogLevel level, std::string_view text) {
+        trace->Record("log", {{"level", tarn::LogLevelName(level)}, {"text", text}});
+    });
+    return true;
+}
+
+void App::InstallAnalytics() {
+    std::unique_ptr<tarn::AnalyticsSdk> store = tarn::LocalEventStore::Open(_options.analyticsFile);
+    if (_trace) store = std::make_unique<TracingAnalyticsSdk>(std::move(store), *_trace);
+    _runtime->SetService<tarn::AnalyticsSdk>(std::move(store));
+}
+
+// The autoplay driver (it plays levels, answering wrong at _options.wrongRate, for _options.levels
+// levels) attaches here, once the first scene has loaded; it is not written yet.
+void App::AttachAutoplayDriver() {}
 
 void App::InstallAudio() { tarn::AudioSystem::InstallDefault(*_runtime, _headless); }
 
@@ -98,21 +169,26 @@ void App::InstallRenderer() {
         _runtime->SetService<tarn::RenderBackend>(std::move(backend));
         return;
     }
-    if (_options.captures.empty()) return;
+    if (_options.captures.empty() && !_report) return;
     // A full phone frame costs tens of milliseconds in the software renderer, so a headless run
     // draws only the frames it captures: the backend is not the runtime's render service but is
-    // drawn into from the draw phase when a capture falls in the frame.
+    // drawn into from the draw phase when a capture falls in the frame, or while a won level waits
+    // for the capture of its last frame.
     _offscreen = tarn::SdlRenderBackend::CreateOffscreen(_profile.width, _profile.height);
     _backend = _offscreen.get();
     if (!_backend) return;
     _runtime->AddPhaseHandler(tarn::FramePhase::Draw, [this] {
-        if (_drawThisFrame) tarn::UiSystem::Of(*_runtime).Draw(*_offscreen);
+        if (_drawThisFrame || (_report && _report->awaitingCapture())) tarn::UiSystem::Of(*_runtime).Draw(*_offscreen);
     });
 }
 
 void App::StepFrame(double seconds) {
+    // Inputs due by the end of this frame are queued before it, so they are heard in it.
+    const bool quit = _script && _script->QueueDue(*_runtime, _runtime->time().unscaledTime + seconds);
     _runtime->Step(seconds);
     TakeDueCaptures();
+    if (_report) _report->AfterFrame(_runtime->time().unscaledTime, _runtime->time().frameCount);
+    if (quit) _quit = true;
 }
 
 bool App::CaptureDue(double seconds) const {
@@ -174,10 +250,24 @@ int App::Finish() {
                      _options.captures[i].file.c_str(), time.unscaledTime);
         _failed = true;
     }
+    if (_report) {
+        _report->Finish(time.frameCount);
+        if (_report->failed()) _failed = true;
+    }
     std::printf("%s: scene %s on %s (%dx%d) %s for %ld frames, %.2f s of game time\n", tarn_game::kGameTitle,
                 _options.scene.c_str(), _profile.name.c_str(), _profile.width, _profile.height,
                 _headless ? "headless" : "in a window", time.frameCount, time.unscaledTime);
+    PrintWhereOutputsAre();
+    if (_logSink) tarn::Log::RemoveSink(_logSink);
     _runtime.reset();
     _offscreen.reset();
+    if (_traceFile) _traceFile->Flush();
     return _failed ? 1 : 0;
+}
+
+void App::PrintWhereOutputsAre() {
+    if (!_options.traceFile.empty()) std::printf("trace: %s\n", _options.traceFile.c_str());
+    if (_report && (_report->captureCount() > 0 || !_options.traceFile.empty())) {
+        std::printf("level captures: %zu in %s\n", _report->captureCount(), _report->folder().c_str());
+    }
 }

@@ -7,7 +7,12 @@
 #include "engine/device/DeviceProfile.h"
 #include "engine/render/Window.h"
 
+class HeadlessReport;
+class TraceFile;
+
 namespace tarn {
+class EventTrace;
+class InputScript;
 class Runtime;
 class SdlRenderBackend;
 }  // namespace tarn
@@ -17,8 +22,11 @@ class SdlRenderBackend;
 // at a fixed step of kHeadlessStep; services, sound and the first scene from the content folder;
 // PNG captures at the asked times.
 //
-// Times (the bounds and the captures) are unscaled game time, so a paused game still ends and
-// still captures.
+// Times (the bounds, the captures and the script's inputs) are unscaled game time, so a paused game
+// still ends and still captures.
+//
+// With --trace, or when headless, an EventTrace is installed: the trace file and the headless
+// report (HeadlessReport) both read its events.
 class App {
 public:
     explicit App(AppOptions options);
@@ -26,8 +34,8 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // The process exit code: 0, or 1 when the first scene did not load or a capture was not
-    // written.
+    // The process exit code: 0; 1 when the first scene did not load or a capture was not written;
+    // 2 when the script or the trace file is unusable (nothing has run then).
     int Run();
 
     static constexpr int kTargetFrameRate = 60;
@@ -37,7 +45,11 @@ public:
 
 private:
     void OpenWindow();
+    bool LoadScript();
     bool Start();
+    bool InstallTrace();
+    void InstallAnalytics();
+    void AttachAutoplayDriver();
     void InstallAudio();
     void InstallRenderer();
     void StepFrame(double seconds);
@@ -47,6 +59,7 @@ private:
     void RunWindowed();
     void RunHeadless();
     int Finish();
+    void PrintWhereOutputsAre();
 
     AppOptions _options;
     tarn::DeviceProfile _profile;
@@ -56,7 +69,13 @@ private:
     // only with captures to take).
     tarn::Window _window;
     std::unique_ptr<tarn::SdlRenderBackend> _offscreen;
+    // Before the runtime too: the trace's listeners write into them until the runtime is gone.
+    std::unique_ptr<TraceFile> _traceFile;
+    std::unique_ptr<HeadlessReport> _report;
     std::unique_ptr<tarn::Runtime> _runtime;
+    std::unique_ptr<tarn::InputScript> _script;
+    tarn::EventTrace* _trace = nullptr;
+    int _logSink = 0;
     // What captures are read from: the window's backend or the offscreen one.
     tarn::SdlRenderBackend* _backend = nullptr;
     bool _drawThisFrame = false;

@@ -79,6 +79,36 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     app.add_option("--dump-analytics", options.dumpAnalytics,
                    "Print the events stored in FILE as JSON lines, oldest first, and exit")
         ->type_name("FILE");
+    std::string trace, script, capturesDir;
+    app.add_option("--trace", trace,
+                   "Write every game event (channels, popups, levels, ads, analytics, preferences, sounds, "
+                   "log lines) to FILE, one JSON object per line")
+        ->type_name("FILE");
+    app.add_option("--script", script,
+                   "Play input from FILE, one per line: 'AT SECONDS tap X Y' (screen pixels from the bottom left), "
+                   "'AT SECONDS key back', 'AT SECONDS focus true|false', 'AT SECONDS pause true|false', "
+                   "'AT SECONDS quit'; SECONDS of unscaled game time, '#' comments. A bad line exits 2")
+        ->type_name("FILE");
+    app.add_option("--captures", capturesDir,
+                   "Headless: folder for level_01.png... (the last frame of each won level); default captures/ "
+                   "beside the trace, or the working directory")
+        ->type_name("DIR");
+    CLI::Option* autoplay = app.add_flag("--autoplay", options.autoplay, "Let the game play itself");
+    app.add_option("--wrong-rate", options.wrongRate, "Autoplay: chance of a wrong answer, from 0 to 1 (default 0)")
+        ->check(CLI::Range(0.0, 1.0))
+        ->needs(autoplay)
+        ->type_name("P");
+    app.add_option("--levels", options.levels, "Autoplay: stop after this many levels (1 or more)")
+        ->check([](const std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                if (std::stol(text, &used) >= 1 && used == text.size()) return {};
+            } catch (const std::exception&) {
+            }
+            return "the number of levels must be a whole number of 1 or more, got '" + text + "'";
+        })
+        ->needs(autoplay)
+        ->type_name("N");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -87,6 +117,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     options.prefsFile = prefs.empty() ? tarn::PreferenceStore::DefaultPath() : std::filesystem::path(prefs);
     options.analyticsFile = analytics.empty() ? options.prefsFile.parent_path() / "analytics.sqlite"
                                               : std::filesystem::path(analytics);
+    options.traceFile = trace;
+    options.scriptFile = script;
+    options.capturesDir = capturesDir;
     for (const std::string& text : captures) {
         std::string reason;
         options.captures.push_back(*ParseCapture(text, reason));

@@ -30,6 +30,18 @@ struct AppOptions {
     std::string dumpAnalytics;
     std::filesystem::path prefsFile;
     std::filesystem::path analyticsFile;
+    // Set: every traced event as one JSON line in this file.
+    std::filesystem::path traceFile;
+    // Set: input played from this file (see tarn::InputScript).
+    std::filesystem::path scriptFile;
+    // Where a headless run writes its level captures; empty: captures/ beside the trace file, or
+    // the working directory without a trace.
+    std::filesystem::path capturesDir;
+    // The autoplay driver's settings: how often it answers wrong, and how many levels it plays
+    // (unset: until the run ends).
+    bool autoplay = false;
+    double wrongRate = 0;
+    std::optional<int> levels;
 
     static constexpr double kDefaultHeadlessSeconds = 3.0;
 

@@ -21,6 +21,8 @@ constexpr double kEpsilon = 1e-6;
 
 bool Reached(double clock, double due) { return clock + kEpsilon >= due; }
 
+std::string_view FormatLabel(std::optional<AdFormat> format) { return format ? AdFormatLabel(*format) : std::string_view(); }
+
 std::string PlacementName(const std::string& networkName, AdFormat format) {
     std::string name;
     for (char c : networkName) name += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -98,7 +100,8 @@ bool SimulatedAdNetwork::IsValidAdUnitId(std::string_view adUnitId) {
     return std::all_of(adUnitId.begin(), adUnitId.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-void SimulatedAdNetwork::Record(std::string_view operation, const std::string& adUnitId) {
+void SimulatedAdNetwork::Record(std::string_view operation, const std::string& adUnitId, std::optional<AdFormat> format) {
+    if (_observer) _observer(operation, {}, FormatLabel(format));
     _requests.push_back({_clock, std::string(operation), adUnitId});
     if (_requests.size() > kKeptRequests) _requests.pop_front();
 }
@@ -110,7 +113,7 @@ void SimulatedAdNetwork::Advance(double realSeconds) {
         _initialising = false;
         _initialised = true;
         AdSdkConfiguration configuration{true, _config.countryCode};
-        Queue([this, configuration] { initialised().Invoke(configuration); });
+        Queue("OnSdkInitializedEvent", std::nullopt, [this, configuration] { initialised().Invoke(configuration); });
     }
 
     std::vector<PendingLoad> due;
@@ -130,8 +133,9 @@ void SimulatedAdNetwork::Advance(double realSeconds) {
     auto hooks = std::move(_queue);
     _queue.clear();
     for (auto& hook : hooks) {
+        if (_observer) _observer({}, hook.name, FormatLabel(hook.format));
         try {
-            hook();
+            hook.deliver();
         } catch (const std::exception& error) {
             Log::Error(std::string("SimulatedAdNetwork: exception in a hook handler: ") + error.what());
         } catch (...) {
@@ -141,10 +145,10 @@ void SimulatedAdNetwork::Advance(double realSeconds) {
 }
 
 void SimulatedAdNetwork::Initialise() {
-    Record("Initialise", {});
+    Record("Initialise", {}, std::nullopt);
     if (_initialised) {
         AdSdkConfiguration configuration{true, _config.countryCode};
-        Queue([this, configuration] { initialised().Invoke(configuration); });
+        Queue("OnSdkInitializedEvent", std::nullopt, [this, configuration] { initialised().Invoke(configuration); });
         return;
     }
     if (_initialising) return;
@@ -153,7 +157,7 @@ void SimulatedAdNetwork::Initialise() {
 }
 
 void SimulatedAdNetwork::Load(AdFormat format, const std::string& adUnitId, std::string_view operation) {
-    Record(operation, adUnitId);
+    Record(operation, adUnitId, format);
     FullscreenUnit& unit = _units[{format, adUnitId}];
     if (unit.state != UnitState::Idle) return;
     unit.state = UnitState::Loading;
@@ -189,7 +193,7 @@ void SimulatedAdNetwork::ResolveLoad(const PendingLoad& load) {
             AdInfo info = unit.info;
             AdFormat format = load.format;
             std::string id = load.adUnitId;
-            Queue([this, format, id, info] { FullscreenHooks(format).loaded.Invoke(id, info); });
+            Queue("OnAdLoadedEvent", format, [this, format, id, info] { FullscreenHooks(format).loaded.Invoke(id, info); });
         } else {
             unit.state = UnitState::Idle;
             QueueLoadFailed(load.format, load.adUnitId, load.failure);
@@ -216,7 +220,7 @@ void SimulatedAdNetwork::ResolveLoad(const PendingLoad& load) {
     AdInfo info = slot->creative;
     AdFormat format = load.format;
     std::string id = load.adUnitId;
-    Queue([this, format, id, info] { ViewHooks(format).loaded.Invoke(id, info); });
+    Queue("OnAdLoadedEvent", format, [this, format, id, info] { ViewHooks(format).loaded.Invoke(id, info); });
     if (slot->view.showing) CountImpression(*slot);
 }
 
@@ -226,17 +230,17 @@ bool SimulatedAdNetwork::IsReady(AdFormat format, const std::string& adUnitId) c
 }
 
 void SimulatedAdNetwork::ShowInterstitial(const std::string& adUnitId, const std::string& placement, const std::string&) {
-    Record("ShowInterstitial", adUnitId);
+    Record("ShowInterstitial", adUnitId, AdFormat::Interstitial);
     Show(AdFormat::Interstitial, adUnitId, placement);
 }
 
 void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId, const std::string& placement, const std::string&) {
-    Record("ShowRewardedAd", adUnitId);
+    Record("ShowRewardedAd", adUnitId, AdFormat::Rewarded);
     Show(AdFormat::Rewarded, adUnitId, placement);
 }
 
 void SimulatedAdNetwork::ShowAppOpenAd(const std::string& adUnitId, const std::string& placement, const std::string&) {
-    Record("ShowAppOpenAd", adUnitId);
+    Record("ShowAppOpenAd", adUnitId, AdFormat::AppOpen);
     Show(AdFormat::AppOpen, adUnitId, placement);
 }
 
@@ -262,8 +266,8 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& adUnitId, cons
         return;
     }
     _current = FullscreenAd(*this, format, info, _clock, settings.duration.value, settings.closeCountdown.value);
-    Queue([this, format, adUnitId, info] { FullscreenHooks(format).displayed.Invoke(adUnitId, info); });
-    Queue([this, format, adUnitId, info] { FullscreenHooks(format).revenuePaid.Invoke(adUnitId, info); });
+    Queue("OnAdDisplayedEvent", format, [this, format, adUnitId, info] { FullscreenHooks(format).displayed.Invoke(adUnitId, info); });
+    Queue("OnAdRevenuePaidEvent", format, [this, format, adUnitId, info] { FullscreenHooks(format).revenuePaid.Invoke(adUnitId, info); });
 }
 
 void SimulatedAdNetwork::AdvanceFullscreenAd() {
@@ -274,7 +278,7 @@ void SimulatedAdNetwork::AdvanceFullscreenAd() {
         AdReward reward{_config.rewardLabel, _config.rewardAmount};
         std::string id = ad.adUnitId();
         AdInfo info = ad._info;
-        Queue([this, id, reward, info] { rewardedHooks().receivedReward.Invoke(id, reward, info); });
+        Queue("OnAdReceivedRewardEvent", AdFormat::Rewarded, [this, id, reward, info] { rewardedHooks().receivedReward.Invoke(id, reward, info); });
     }
     const SimulatedAdFormatSettings& settings = _config.Format(ad._format);
     if (settings.autoClose && Reached(ad.Elapsed(), ad._closeCountdown + settings.autoCloseAfter.value)) CloseFullscreenAd();
@@ -285,7 +289,7 @@ bool SimulatedAdNetwork::CloseFullscreenAd() {
     AdFormat format = _current->_format;
     AdInfo info = _current->_info;
     _current.reset();
-    Queue([this, format, info] { FullscreenHooks(format).hidden.Invoke(info.adUnitIdentifier, info); });
+    Queue("OnAdHiddenEvent", format, [this, format, info] { FullscreenHooks(format).hidden.Invoke(info.adUnitIdentifier, info); });
     return true;
 }
 
@@ -293,7 +297,7 @@ void SimulatedAdNetwork::ClickFullscreenAd() {
     if (!_current) return;
     AdFormat format = _current->_format;
     AdInfo info = _current->_info;
-    Queue([this, format, info] { FullscreenHooks(format).clicked.Invoke(info.adUnitIdentifier, info); });
+    Queue("OnAdClickedEvent", format, [this, format, info] { FullscreenHooks(format).clicked.Invoke(info.adUnitIdentifier, info); });
 }
 
 SimulatedAdNetwork::ViewSlot* SimulatedAdNetwork::FindSlot(AdFormat format, const std::string& adUnitId) {
@@ -304,7 +308,7 @@ SimulatedAdNetwork::ViewSlot* SimulatedAdNetwork::FindSlot(AdFormat format, cons
 }
 
 SimulatedAdNetwork::ViewSlot& SimulatedAdNetwork::CreateView(AdFormat format, const std::string& adUnitId, std::string_view operation) {
-    Record(operation, adUnitId);
+    Record(operation, adUnitId, format);
     if (ViewSlot* existing = FindSlot(format, adUnitId)) return *existing;
     ViewSlot& slot = _views.emplace_back();
     slot.view.adUnitId = adUnitId;
@@ -335,7 +339,7 @@ void SimulatedAdNetwork::CreateMRec(const std::string& adUnitId, float x, float 
 }
 
 void SimulatedAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, Color color) {
-    Record("SetBannerBackgroundColor", adUnitId);
+    Record("SetBannerBackgroundColor", adUnitId, AdFormat::Banner);
     if (ViewSlot* slot = FindSlot(AdFormat::Banner, adUnitId)) {
         slot->view.backgroundColor = color;
     } else {
@@ -344,7 +348,7 @@ void SimulatedAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, C
 }
 
 void SimulatedAdNetwork::SetViewShowing(AdFormat format, const std::string& adUnitId, bool showing, std::string_view operation) {
-    Record(operation, adUnitId);
+    Record(operation, adUnitId, format);
     ViewSlot* slot = FindSlot(format, adUnitId);
     if (!slot) {
         Log::Warning("SimulatedAdNetwork: " + std::string(operation) + " for ad unit '" + adUnitId + "', which has no " +
@@ -360,7 +364,7 @@ void SimulatedAdNetwork::CountImpression(ViewSlot& slot) {
     slot.view.impressions += 1;
     AdFormat format = slot.view.format;
     AdInfo info = slot.creative;
-    Queue([this, format, info] { ViewHooks(format).revenuePaid.Invoke(info.adUnitIdentifier, info); });
+    Queue("OnAdRevenuePaidEvent", format, [this, format, info] { ViewHooks(format).revenuePaid.Invoke(info.adUnitIdentifier, info); });
 }
 
 void SimulatedAdNetwork::AdvanceViews() {
@@ -381,7 +385,7 @@ void SimulatedAdNetwork::ClickAdView(const std::string& adUnitId) {
         if (slot.view.adUnitId != adUnitId || !slot.view.showing || !slot.view.loaded) continue;
         AdFormat format = slot.view.format;
         AdInfo info = slot.creative;
-        Queue([this, format, info] { ViewHooks(format).clicked.Invoke(info.adUnitIdentifier, info); });
+        Queue("OnAdClickedEvent", format, [this, format, info] { ViewHooks(format).clicked.Invoke(info.adUnitIdentifier, info); });
     }
 }
 
@@ -445,15 +449,15 @@ AdViewHooks& SimulatedAdNetwork::ViewHooks(AdFormat format) { return format == A
 void SimulatedAdNetwork::QueueLoadFailed(AdFormat format, const std::string& adUnitId, AdErrorCode code) {
     AdErrorInfo error{code, std::string(AdErrorCodeName(code))};
     if (IsFullscreenFormat(format)) {
-        Queue([this, format, adUnitId, error] { FullscreenHooks(format).loadFailed.Invoke(adUnitId, error); });
+        Queue("OnAdLoadFailedEvent", format, [this, format, adUnitId, error] { FullscreenHooks(format).loadFailed.Invoke(adUnitId, error); });
     } else {
-        Queue([this, format, adUnitId, error] { ViewHooks(format).loadFailed.Invoke(adUnitId, error); });
+        Queue("OnAdLoadFailedEvent", format, [this, format, adUnitId, error] { ViewHooks(format).loadFailed.Invoke(adUnitId, error); });
     }
 }
 
 void SimulatedAdNetwork::QueueDisplayFailed(AdFormat format, const std::string& adUnitId, AdErrorCode code, const AdInfo& info) {
     AdErrorInfo error{code, std::string(AdErrorCodeName(code))};
-    Queue([this, format, adUnitId, error, info] { FullscreenHooks(format).displayFailed.Invoke(adUnitId, error, info); });
+    Queue("OnAdDisplayFailedEvent", format, [this, format, adUnitId, error, info] { FullscreenHooks(format).displayFailed.Invoke(adUnitId, error, info); });
 }
 
 }  // namespace tarn

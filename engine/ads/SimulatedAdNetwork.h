@@ -136,6 +136,12 @@ public:
     const std::deque<AdRequest>& requests() const { return _requests; }
     std::size_t queuedHookCount() const { return _queue.size(); }
 
+    // Sees every call the game makes (`operation`, as in requests()) and every hook as it is
+    // delivered (`hook`, as the SDK names it: "OnAdLoadedEvent", "OnAdHiddenEvent", ...), with the
+    // format's label ("REWARDED"); the label is empty for the SDK's own calls and hooks.
+    using Observer = std::function<void(std::string_view operation, std::string_view hook, std::string_view format)>;
+    void SetObserver(Observer observer) { _observer = std::move(observer); }
+
     // 16 lowercase hexadecimal digits.
     static bool IsValidAdUnitId(std::string_view adUnitId);
 
@@ -164,7 +170,7 @@ private:
     };
     using UnitKey = std::pair<AdFormat, std::string>;
 
-    void Record(std::string_view operation, const std::string& adUnitId);
+    void Record(std::string_view operation, const std::string& adUnitId, std::optional<AdFormat> format);
     void Load(AdFormat format, const std::string& adUnitId, std::string_view operation);
     void StartLoad(AdFormat format, const std::string& adUnitId);
     bool IsReady(AdFormat format, const std::string& adUnitId) const;
@@ -183,7 +189,14 @@ private:
     AdInfo MakeInfo(AdFormat format, const std::string& adUnitId, const std::string& networkName) const;
     FullscreenAdHooks& FullscreenHooks(AdFormat format);
     AdViewHooks& ViewHooks(AdFormat format);
-    void Queue(std::function<void()> hook) { _queue.push_back(std::move(hook)); }
+    struct QueuedHook {
+        std::string_view name;
+        std::optional<AdFormat> format;
+        std::function<void()> deliver;
+    };
+    void Queue(std::string_view name, std::optional<AdFormat> format, std::function<void()> hook) {
+        _queue.push_back({name, format, std::move(hook)});
+    }
     void QueueLoadFailed(AdFormat format, const std::string& adUnitId, AdErrorCode code);
     void QueueDisplayFailed(AdFormat format, const std::string& adUnitId, AdErrorCode code, const AdInfo& info);
 
@@ -200,7 +213,8 @@ private:
     std::vector<PendingLoad> _pendingLoads;
     std::uint64_t _nextLoadOrder = 0;
     std::optional<FullscreenAd> _current;
-    std::vector<std::function<void()>> _queue;
+    std::vector<QueuedHook> _queue;
+    Observer _observer;
     std::deque<AdRequest> _requests;
     // Lets the frame handler of Install notice that this network is gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

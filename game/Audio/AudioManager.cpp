@@ -3,6 +3,7 @@
 #include "Events/GameEventUtility.h"
 #include "Utility/Logger/ColorLogger.h"
 #include "Utility/Logger/GameLogger.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -70,6 +71,7 @@ tarn::AudioSource* AudioManager::Play(const std::string& clipId) {
     }
     tarn::AudioSource* source = RegisterAudioSource();
     if (loggerPlaySound) GameLogger::LogColor("Sound PlayLevel : ", tarn::Color(0, 1, 1, 1), {clipId});
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("audio.play", {{"clip", row->audioClip ? row->audioClip->Origin() : clipId}});
     source->SetClip(row->audioClip);
     source->Play();
     return source;
@@ -77,6 +79,7 @@ tarn::AudioSource* AudioManager::Play(const std::string& clipId) {
 
 void AudioManager::PlayBGM(std::shared_ptr<tarn::AudioClip> clip) {
     if (!bgm) return;
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("audio.bgm", {{"clip", clip ? clip->Origin() : ""}});
     bgm->SetClip(std::move(clip));
     bgm->Play();
 }

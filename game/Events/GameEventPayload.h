@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -87,15 +90,34 @@ public:
     // The object the payload is or the object holding its record; nullptr for boxed values and none.
     const tarn::Object* owner() const { return _owner; }
 
+    // What the payload holds, for traces: "none", "bool:true" / "bool:false", the registered type
+    // name of an object or record ("LevelComponent"), "Name[]" for a vector of records.
+    std::string TypeName() const;
+
 private:
     enum class Kind : unsigned char { None, Object, Reference, Boxed };
     static constexpr std::size_t kBoxSize = 8;
     static constexpr std::size_t kBoxAlign = 8;
 
+    // What a tag names, read only to describe the payload.
+    struct TypeDescription {
+        const std::type_info* element;
+        bool array;
+    };
+    template <class T>
+    struct Element {
+        using type = T;
+        static constexpr bool array = false;
+    };
+    template <class U, class A>
+    struct Element<std::vector<U, A>> {
+        using type = U;
+        static constexpr bool array = true;
+    };
     // One address per type in the whole program; cheaper to compare than type_info.
     template <class T>
     struct TypeTag {
-        static constexpr char id = 0;
+        static constexpr TypeDescription id{&typeid(typename Element<T>::type), Element<T>::array};
     };
     template <class T>
     static const void* Tag() {

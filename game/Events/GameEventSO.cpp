@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EventTrace.h"
+
 namespace Tarn_GameEvent {
 
 struct GameEventSO::RaiseDepth {
@@ -20,6 +22,7 @@ void GameEventSO::Subscribe(const std::shared_ptr<GameEventData>& gameEventData)
 }
 
 void GameEventSO::Raise(const GameEventPayload& data) {
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("channel", {{"name", path().empty() ? name() : path()}, {"payload", data.TypeName()}});
     RaiseDepth depth(*this);
     std::size_t index = 0;
     while (index < listGameEvent.size()) {

@@ -4,6 +4,7 @@
 #include "Events/GameEventUtility.h"
 #include "Game/Popup/TarnPopupContainer.h"
 #include "Utility/Logger/GameLogger.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenEngine.h"
@@ -71,6 +72,7 @@ tarn::Routine GameManager::LoadLevelRoutine(tarn::Ref<tarn::ObjectTemplate> leve
             made->SetActive(true);
             if (LevelComponent* level = made->GetComponent<LevelComponent>()) {
                 _currentLevelComponent = level;
+                if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("level.load", {{"index", _currentLevel}});
                 level->PlayLevel();
                 if (_onPlayLevelEvent) _onPlayLevelEvent->Raise(level);
             } else {
@@ -96,6 +98,7 @@ tarn::Routine GameManager::PlayMusicRoutine() {
 void GameManager::GameResultListener(const GameEventPayload& data) {
     const bool* won = data.Get<bool>();
     if (!won) return;
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("level.result", {{"index", _currentLevel}, {"won", *won}});
     if (*won) {
         _onWinGameEvent.Invoke();
     } else if (auto* popups = Tarn_Popup::TarnPopupContainer::Instance()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utility/Logger/GameLogger.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
@@ -15,6 +16,7 @@ void TarnPopupContainer::Hide(const std::string& popupId) {
     if (!popup) return;
     popup->Hide({});
     RemoveActive(popup);
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("popup.hide", {{"id", popupId}});
     _onHidePopupEvent.Invoke();
 }
 
@@ -23,6 +25,7 @@ void TarnPopupContainer::Hide(const std::string& popupId, const GameEventPayload
     if (!popup) return;
     popup->Hide(data);
     RemoveActive(popup);
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("popup.hide", {{"id", popupId}});
 }
 
 void TarnPopupContainer::HideLastPopup() {
@@ -46,6 +49,7 @@ void TarnPopupContainer::ShowPopup(const std::string& popupId, const GameEventPa
     if (!popupsActive.empty() && popupsActive.back().get() == popup) return;
     popup->Show(data);
     popupsActive.emplace_back(popup);
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("popup.show", {{"id", popupId}});
     _onShowPopupEvent.Invoke();
 }
 

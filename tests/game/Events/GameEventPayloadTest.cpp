@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Buttons_Answer/ButtonAnswer.h"
+#include "Buttons_Answer/ButtonsAnswerContainer.h"
 #include "Events/GameEventSO.h"
+#include "Game/Levels/LevelComponent.h"
 #include "engine/core/Engine.h"
 
 using Tarn_GameEvent::GameEventData;
@@ -85,4 +88,27 @@ TEST(GameEventPayload, HandlersPassOverPayloadsOfAnotherType) {
     Stage stage;
     channel.Raise(&stage);
     EXPECT_EQ(heard, (std::vector<std::string>{"answer B1", "lost"}));
+}
+
+TEST(GameEventPayload, TypeNameTellsWhatATraceShows) {
+    LevelComponent level;
+    ButtonAnswer button;
+    const ButtonsAnswerContainer::ButtonChoiceArray choices(2);
+    const ButtonsAnswerContainer::ButtonChoiceData choice;
+    struct Case {
+        GameEventPayload payload;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {GameEventPayload(), "none"},
+        {GameEventPayload::Box(true), "bool:true"},
+        {GameEventPayload::Box(false), "bool:false"},
+        {GameEventPayload(&level), "LevelComponent"},
+        // The object's own type, not the type it was raised as.
+        {GameEventPayload(static_cast<tarn::Component*>(&button)), "ButtonAnswer"},
+        {GameEventPayload::Of(choices, &level), "ButtonChoiceData[]"},
+        {GameEventPayload::Of(choice), "ButtonChoiceData"},
+        {GameEventPayload::Box(7), "int"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.payload.TypeName(), c.name);
 }

@@ -1,0 +1,41 @@
+#include "engine/core/EventTrace.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+
+namespace tarn {
+
+namespace {
+
+thread_local bool tRecording = false;
+
+}  // namespace
+
+EventTrace& EventTrace::Install(Runtime& runtime) { return runtime.SetService(std::make_unique<EventTrace>(runtime)); }
+
+EventTrace* EventTrace::Of(const Runtime& runtime) { return runtime.GetService<EventTrace>(); }
+
+void EventTrace::Record(std::string_view event, const Line& fields) {
+    if (tRecording) return;
+    struct Guard {
+        Guard() { tRecording = true; }
+        ~Guard() { tRecording = false; }
+    } guard;
+    const Time& time = _runtime.time();
+    // Milliseconds are enough to read and keep the lines short.
+    Line line = {{"frame", time.frameCount}, {"time", std::round(time.time * 1000) / 1000}, {"event", event}};
+    for (const auto& [name, value] : fields.items()) line[name] = value;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& listener : _listeners) listener(line);
+    }
+}
+
+void EventTrace::AddListener(Listener listener) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _listeners.push_back(std::move(listener));
+}
+
+}  // namespace tarn
