@@ -1,11 +1,14 @@
 #include "App.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "AutoplayDriver.h"
 #include "FramePacer.h"
 #include "GameInfo.h"
 #include "HeadlessReport.h"
@@ -44,7 +47,10 @@ App::~App() = default;
 
 int App::Run() {
     if (!_headless) OpenWindow();
-    if (_headless && !_options.seconds && !_options.frames) {
+    UseOwnStoresForAutoplay();
+    if (_headless && _options.autoplay && !_options.seconds && !_options.frames) {
+        _options.seconds = AppOptions::kAutoplayLimitSeconds;
+    } else if (_headless && !_options.seconds && !_options.frames) {
         double last = _options.captures.empty() ? 0 : _options.captures.back().seconds;
         _options.seconds = std::max(AppOptions::kDefaultHeadlessSeconds, last);
     }
@@ -65,9 +71,14 @@ void App::OpenWindow() {
     settings.title = tarn_game::kGameTitle;
     std::string reason;
     if (_window.Open(settings, &reason)) return;
-    std::printf("%s; running headless\n", reason.c_str());
-    std::fflush(stdout);
     _headless = true;
+    // With nowhere to show the game, it plays itself and leaves a trace and a picture of each level.
+    if (!_options.autoplay) {
+        _options.autoplay = true;
+        if (_options.traceFile.empty()) _options.traceFile = AppOptions::kNoDisplayTrace;
+    }
+    std::printf("%s; running headless with autoplay\n", reason.c_str());
+    std::fflush(stdout);
 }
 
 bool App::LoadScript() {
@@ -156,9 +167,35 @@ void App::InstallAnalytics() {
     _runtime->SetService<tarn::AnalyticsSdk>(std::move(store));
 }
 
-// The autoplay driver (it plays levels, answering wrong at _options.wrongRate, for _options.levels
-// levels) attaches here, once the first scene has loaded; it is not written yet.
-void App::AttachAutoplayDriver() {}
+void App::AttachAutoplayDriver() {
+    AutoplayDriver::Options options;
+    options.wrongRate = _options.wrongRate;
+    options.levels = _options.levels.value_or(0);
+    options.seed = _options.seed;
+    _autoplay = std::make_unique<AutoplayDriver>(*_runtime, options);
+}
+
+void App::UseOwnStoresForAutoplay() {
+    if (!_options.autoplay || _options.prefsGiven) return;
+    _autoplayStores = std::filesystem::temp_directory_path() / ("tarn-autoplay-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    std::filesystem::remove_all(_autoplayStores, ignored);
+    std::filesystem::create_directories(_autoplayStores, ignored);
+    _options.prefsFile = _autoplayStores / "prefs.sqlite";
+    _options.analyticsFile = _autoplayStores / "analytics.sqlite";
+}
+
+// After each frame: the driver looks at it and queues its next input; the run ends when it is done.
+void App::StepAutoplay() {
+    if (!_autoplay || _autoplay->Finished()) return;
+    _autoplay->Update();
+    if (!_autoplay->Finished()) return;
+    _quit = true;
+    if (_headless) {
+        std::printf("autoplay: done after %d level%s won\n", _autoplay->levelsWon(), _autoplay->levelsWon() == 1 ? "" : "s");
+        std::fflush(stdout);
+    }
+}
 
 void App::InstallAudio() { tarn::AudioSystem::InstallDefault(*_runtime, _headless); }
 
@@ -188,6 +225,7 @@ void App::StepFrame(double seconds) {
     _runtime->Step(seconds);
     TakeDueCaptures();
     if (_report) _report->AfterFrame(_runtime->time().unscaledTime, _runtime->time().frameCount);
+    StepAutoplay();
     if (quit) _quit = true;
 }
 
@@ -250,6 +288,11 @@ int App::Finish() {
                      _options.captures[i].file.c_str(), time.unscaledTime);
         _failed = true;
     }
+    if (_autoplay && !_autoplay->Finished() && !_quit) {
+        std::fprintf(stderr, "autoplay did not finish the game in %.0f s of game time (last: %s)\n", time.unscaledTime,
+                     _autoplay->lastAction().empty() ? "no input" : _autoplay->lastAction().c_str());
+        _failed = true;
+    }
     if (_report) {
         _report->Finish(time.frameCount);
         if (_report->failed()) _failed = true;
@@ -262,6 +305,10 @@ int App::Finish() {
     _runtime.reset();
     _offscreen.reset();
     if (_traceFile) _traceFile->Flush();
+    if (!_autoplayStores.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_autoplayStores, ignored);
+    }
     return _failed ? 1 : 0;
 }
 

@@ -27,6 +27,8 @@ class SdlRenderBackend;
 //
 // With --trace, or when headless, an EventTrace is installed: the trace file and the headless
 // report (HeadlessReport) both read its events.
+class AutoplayDriver;
+
 class App {
 public:
     explicit App(AppOptions options);
@@ -50,6 +52,8 @@ private:
     bool InstallTrace();
     void InstallAnalytics();
     void AttachAutoplayDriver();
+    void UseOwnStoresForAutoplay();
+    void StepAutoplay();
     void InstallAudio();
     void InstallRenderer();
     void StepFrame(double seconds);
@@ -74,6 +78,9 @@ private:
     std::unique_ptr<HeadlessReport> _report;
     std::unique_ptr<tarn::Runtime> _runtime;
     std::unique_ptr<tarn::InputScript> _script;
+    std::unique_ptr<AutoplayDriver> _autoplay;
+    // The stores of an autoplay run that was given no preference file; removed at the end.
+    std::filesystem::path _autoplayStores;
     tarn::EventTrace* _trace = nullptr;
     int _logSink = 0;
     // What captures are read from: the window's backend or the offscreen one.

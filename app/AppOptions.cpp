@@ -114,6 +114,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     }
+    options.prefsGiven = !prefs.empty();
     options.prefsFile = prefs.empty() ? tarn::PreferenceStore::DefaultPath() : std::filesystem::path(prefs);
     options.analyticsFile = analytics.empty() ? options.prefsFile.parent_path() / "analytics.sqlite"
                                               : std::filesystem::path(analytics);

@@ -42,8 +42,15 @@ struct AppOptions {
     bool autoplay = false;
     double wrongRate = 0;
     std::optional<int> levels;
+    // Whether --prefs named the preference file: an autoplay run without one plays on stores of its
+    // own, so it never moves a player's saved progress.
+    bool prefsGiven = false;
 
     static constexpr double kDefaultHeadlessSeconds = 3.0;
+    // An autoplay run without a bound stops here (game time) and fails if the game has not ended.
+    static constexpr double kAutoplayLimitSeconds = 900.0;
+    // Where a run that wanted a window but found no display writes its trace and level captures.
+    static constexpr const char* kNoDisplayTrace = "headless-run/trace.jsonl";
 
     // Fills `options` from the command line, with the stores' default paths where none is given.
     // Returns the exit code when the program should stop at once (help, a bad option).

@@ -26,6 +26,8 @@ public:
 
     bool IsWatchRewardAds() const { return _isWatchRewardAds; }
     ButtonChoiceData GetButtonChoiceData() const { return _buttonChoiceData; }
+    // Whether a click now answers: set up and not yet disarmed by the answer row.
+    bool IsAnswerArmed() const { return _buttonClicked && _buttonClicked->onClick().listenerCount() > 0; }
 
     // Shows the watch-video look when isWatchAds is set, else the normal look.
     void SetButtonStatus(bool isWatchAds);

@@ -16,6 +16,7 @@ CONTENT = pathlib.Path(__file__).resolve().parents[2] / "content"
 IDLE, WALK, TALK, HAPPY, SAD, DANCE_1, DANCE_2, WAVE = range(8)
 KID_Y = -2.0  # the hip, so the soles stand on the floor line of the backgrounds
 PPU = 100.0
+RESULT_DELAY = 0.05
 
 
 def ref_asset(path):
@@ -133,14 +134,16 @@ class Stage:
 
     # --- standard outcomes around the authored ones
     def build_right(self, extra, end=2.4):
-        steps = [self.stage_call(0, "OnResultButtonsChoice"), self.sound(0, "right"), self.anim(0.2, HAPPY)]
+        # The answer's callbacks start this outcome before the button reports its click, so the
+        # result waits a moment: the row and the progress display must know the clicked button first.
+        steps = [self.stage_call(RESULT_DELAY, "OnResultButtonsChoice"), self.sound(0, "right"), self.anim(0.2, HAPPY)]
         steps += extra
         steps += [self.show(end - 0.2, f"{self.path}/Props", False), self.anim(end - 0.2, IDLE),
                   self.stage_call(end, "OnEndStage")]
         return steps
 
     def build_wrong(self, extra, end=1.8):
-        steps = [self.stage_call(0, "OnResultButtonsChoice"), self.sound(0, "wrong"), self.anim(0.15, SAD)]
+        steps = [self.stage_call(RESULT_DELAY, "OnResultButtonsChoice"), self.sound(0, "wrong"), self.anim(0.15, SAD)]
         steps += extra
         steps += [self.stage_call(end, "OnEndStage")]
         return steps

@@ -1,0 +1,186 @@
+#include "AutoplayDriver.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "Buttons_Answer/ButtonAnswer.h"
+#include "Game/Popup/Base/TarnPopup.h"
+#include "Game/Popup/TarnPopupContainer.h"
+#include "UI/GamePlay/HomeScreen.h"
+#include "engine/ads/AdOverlay.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/device/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+tarn::GameObject* FindDescendant(tarn::GameObject& root, const std::string& name) {
+    for (const auto& child : root.children()) {
+        if (!child->activeInHierarchy()) continue;
+        if (child->name() == name) return child.get();
+        if (tarn::GameObject* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+void CollectAnswers(tarn::GameObject& object, std::vector<ButtonAnswer*>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* answer = object.GetComponent<ButtonAnswer>()) out.push_back(answer);
+    for (const auto& child : object.children()) CollectAnswers(*child, out);
+}
+
+std::vector<tarn::GameObject*> RootsOf(const tarn::Runtime& runtime) {
+    std::vector<tarn::GameObject*> roots;
+    for (const auto& scene : runtime.scenes()) {
+        for (const auto& root : scene->roots()) roots.push_back(root.get());
+    }
+    return roots;
+}
+
+bool Interactable(tarn::GameObject& object) {
+    auto* button = object.GetComponent<tarn::Button>();
+    return button && button->isActiveAndEnabled() && button->IsInteractable();
+}
+
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(tarn::Runtime& runtime, Options options)
+    : _runtime(runtime), _options(options), _random(options.seed) {}
+
+double AutoplayDriver::Now() const { return _runtime.time().unscaledTime; }
+
+void AutoplayDriver::Update() {
+    if (_finished) return;
+    std::optional<Target> target = FindTarget();
+    if (_finished || !target) {
+        _candidateKey.clear();
+        return;
+    }
+    const std::string key = target->label + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(target->object));
+    if (key != _candidateKey) {
+        _candidateKey = key;
+        _candidateSince = Now();
+        return;
+    }
+    if (Now() < _restUntil || Now() - _candidateSince < target->settle) return;
+    if (!target->object && !target->screenPoint) {
+        Act(*target, {});
+        return;
+    }
+    std::optional<tarn::Vector2> point = target->object ? TapPoint(*target->object) : target->screenPoint;
+    if (point) Act(*target, *point);
+}
+
+void AutoplayDriver::Act(const Target& target, tarn::Vector2 point) {
+    tarn::Input& input = tarn::Input::Of(_runtime);
+    if (!target.object && !target.screenPoint) {
+        input.QueueKeyDown(tarn::Key::Back);
+        _lastAction = "key back (" + target.label + ")";
+    } else {
+        input.QueueTap(point);
+        _lastAction = "tap " + target.label + " at " + std::to_string(std::lround(point.x)) + "," +
+                       std::to_string(std::lround(point.y));
+    }
+    _candidateKey.clear();
+    _restUntil = Now() + kRestSeconds;
+    _chosenAnswer = nullptr;
+}
+
+std::optional<AutoplayDriver::Target> AutoplayDriver::FindTarget() {
+    if (tarn::AdOverlay* overlay = tarn::AdOverlay::Of(_runtime)) {
+        if (overlay->FullscreenPixelRect()) {
+            std::optional<tarn::Rect> close = overlay->CloseButtonPixelRect();
+            if (!close) return std::nullopt;  // the ad plays on; nothing else can be reached
+            tarn::Vector2 center{close->x + close->width / 2, close->y + close->height / 2};
+            return Target{nullptr, center, "ad close button"};
+        }
+    }
+    std::string topId;
+    tarn::GameObject* topPopup = nullptr;
+    if (auto* container = Tarn_Popup::TarnPopupContainer::Instance()) {
+        if (Tarn_Popup::TarnPopup* popup = container->LastPopup()) {
+            topId = popup->PopupId();
+            topPopup = &popup->gameObject();
+        }
+    }
+    TrackPopups(topId);
+    if (_finished) return std::nullopt;
+    if (topPopup) return PopupTarget(topId, *topPopup);
+    if (auto* home = _runtime.FindObjectOfType<HomeScreen>()) {
+        if (tarn::GameObject* play = FindDescendant(home->gameObject(), "PlayButton")) return Target{play, {}, "PlayButton"};
+    }
+    return AnswerTarget();
+}
+
+void AutoplayDriver::TrackPopups(const std::string& topPopupId) {
+    if (topPopupId == _topPopupId) return;
+    _topPopupId = topPopupId;
+    if (topPopupId == "level_completed") {
+        ++_levelsWon;
+        if (_options.levels > 0 && _levelsWon >= _options.levels) _finished = true;
+    } else if (topPopupId == "levels_done") {
+        _finished = true;
+    }
+}
+
+std::optional<AutoplayDriver::Target> AutoplayDriver::PopupTarget(const std::string& popupId, tarn::GameObject& popup) {
+    const char* buttonName = nullptr;
+    if (popupId == "wrong") buttonName = "ContinueButton";
+    if (popupId == "second_chance") buttonName = "WatchButton";
+    if (popupId == "level_completed") buttonName = "NextButton";
+    if (!buttonName) return Target{nullptr, {}, "popup " + popupId, kPopupSettleSeconds};
+    tarn::GameObject* button = FindDescendant(popup, buttonName);
+    if (!button || !Interactable(*button)) return std::nullopt;
+    return Target{button, {}, buttonName, kPopupSettleSeconds};
+}
+
+std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
+    std::vector<ButtonAnswer*> answers;
+    for (tarn::GameObject* root : RootsOf(_runtime)) CollectAnswers(*root, answers);
+    std::vector<ButtonAnswer*> armed;
+    for (ButtonAnswer* answer : answers) {
+        if (answer->IsAnswerArmed() && Interactable(answer->gameObject())) armed.push_back(answer);
+    }
+    if (armed.empty()) {
+        _chosenAnswer = nullptr;
+        return std::nullopt;
+    }
+    tarn::GameObject* chosen = _chosenAnswer.get();
+    bool stillArmed = false;
+    for (ButtonAnswer* answer : armed) stillArmed |= &answer->gameObject() == chosen;
+    if (!stillArmed) {
+        std::vector<ButtonAnswer*> right, wrong;
+        for (ButtonAnswer* answer : armed) (answer->GetButtonChoiceData().IsCorrectAnswer ? right : wrong).push_back(answer);
+        const bool pickWrong = !wrong.empty() && (right.empty() || std::uniform_real_distribution<double>(0, 1)(_random) < _options.wrongRate);
+        std::vector<ButtonAnswer*>& pool = pickWrong ? wrong : right;
+        chosen = &pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(_random)]->gameObject();
+        _chosenAnswer = chosen;
+    }
+    const bool correct = chosen->GetComponent<ButtonAnswer>()->GetButtonChoiceData().IsCorrectAnswer;
+    return Target{chosen, {}, correct ? "right answer" : "wrong answer"};
+}
+
+std::optional<tarn::Vector2> AutoplayDriver::TapPoint(tarn::GameObject& object) const {
+    auto* rect = dynamic_cast<tarn::RectTransform*>(&object.transform());
+    auto* graphic = object.GetComponent<tarn::Graphic>();
+    if (!rect || !graphic) return std::nullopt;
+    tarn::UiDrawList list;
+    list.Build(_runtime);
+    for (const tarn::UiDrawItem& item : list.items()) {
+        if (item.graphic != graphic) continue;
+        const tarn::Rect local = rect->rect();
+        const tarn::Vector3 frame = item.frameFromLocal.MultiplyPoint({local.x + local.width / 2, local.y + local.height / 2, 0});
+        const tarn::Vector2 screen{frame.x, list.frameSize().y - frame.y};
+        // Only what the pointer would really hit: not while something covers it or it is still moving in.
+        if (tarn::UiSystem::Of(_runtime).ReceiverAt(screen) != &object) return std::nullopt;
+        return screen;
+    }
+    return std::nullopt;
+}

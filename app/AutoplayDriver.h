@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace tarn {
+class GameObject;
+class Runtime;
+}  // namespace tarn
+
+// Plays the game through its screen, as a player would: each frame it looks at what is shown and,
+// once a target has sat still under the pointer for a moment, taps it at its screen position
+// through the normal input path. It reads the scene to find targets but never calls the game.
+//
+// Targets, in order: the close button of a full-screen ad once it works; the button of the popup on
+// top ("ContinueButton" of "wrong", "WatchButton" of "second_chance", "NextButton" of
+// "level_completed"; the back key for any other popup); the play button of the home screen; an
+// answer button (the right one, or a wrong one with probability wrongRate).
+class AutoplayDriver {
+public:
+    struct Options {
+        double wrongRate = 0;
+        int levels = 0;  // stop after this many won levels; 0: play to the "levels_done" popup
+        std::uint32_t seed = 0;
+    };
+
+    AutoplayDriver(tarn::Runtime& runtime, Options options);
+
+    // Looks at the frame just stepped and queues at most one input for the next.
+    void Update();
+    bool Finished() const { return _finished; }
+    int levelsWon() const { return _levelsWon; }
+    // What the driver last did, for reports ("tap ContinueButton at 540,980").
+    const std::string& lastAction() const { return _lastAction; }
+
+    // Seconds a target must stay put before it is tapped, and the rest after each input.
+    static constexpr double kSettleSeconds = 0.45;
+    // A popup is read first: its buttons are tapped only after it has been up this long.
+    static constexpr double kPopupSettleSeconds = 1.4;
+    static constexpr double kRestSeconds = 0.35;
+
+private:
+    struct Target {
+        tarn::GameObject* object = nullptr;  // null: the back key
+        std::optional<tarn::Vector2> screenPoint;  // for a tap not aimed at a UI object (the ad's close button)
+        std::string label;
+        double settle = kSettleSeconds;
+    };
+
+    std::optional<Target> FindTarget();
+    std::optional<Target> PopupTarget(const std::string& popupId, tarn::GameObject& popup);
+    std::optional<Target> AnswerTarget();
+    std::optional<tarn::Vector2> TapPoint(tarn::GameObject& object) const;
+    void Act(const Target& target, tarn::Vector2 point);
+    void TrackPopups(const std::string& topPopupId);
+    double Now() const;
+
+    tarn::Runtime& _runtime;
+    Options _options;
+    std::mt19937 _random;
+    bool _finished = false;
+    int _levelsWon = 0;
+    std::string _topPopupId;
+    // The target being watched and since when it has been the same.
+    std::string _candidateKey;
+    double _candidateSince = 0;
+    double _restUntil = 0;
+    // The answer picked for the row on screen, kept until it is tapped.
+    tarn::Ref<tarn::GameObject> _chosenAnswer;
+    std::string _lastAction;
+};
