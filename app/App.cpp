@@ -50,6 +50,7 @@ int App::Run() {
     UseOwnStoresForAutoplay();
     if (_headless && _options.autoplay && !_options.seconds && !_options.frames) {
         _options.seconds = AppOptions::kAutoplayLimitSeconds;
+        _autoplayLimited = true;
     } else if (_headless && !_options.seconds && !_options.frames) {
         double last = _options.captures.empty() ? 0 : _options.captures.back().seconds;
         _options.seconds = std::max(AppOptions::kDefaultHeadlessSeconds, last);
@@ -288,7 +289,7 @@ int App::Finish() {
                      _options.captures[i].file.c_str(), time.unscaledTime);
         _failed = true;
     }
-    if (_autoplay && !_autoplay->Finished() && !_quit) {
+    if (_autoplayLimited && !_autoplay->Finished() && !_quit) {
         std::fprintf(stderr, "autoplay did not finish the game in %.0f s of game time (last: %s)\n", time.unscaledTime,
                      _autoplay->lastAction().empty() ? "no input" : _autoplay->lastAction().c_str());
         _failed = true;

@@ -79,6 +79,8 @@ private:
     std::unique_ptr<tarn::Runtime> _runtime;
     std::unique_ptr<tarn::InputScript> _script;
     std::unique_ptr<AutoplayDriver> _autoplay;
+    // The run is bounded only by the autoplay limit: reaching it means the game did not end.
+    bool _autoplayLimited = false;
     // The stores of an autoplay run that was given no preference file; removed at the end.
     std::filesystem::path _autoplayStores;
     tarn::EventTrace* _trace = nullptr;

@@ -83,8 +83,11 @@ protected:
         return *container->PopupsActive().at(0);
     }
 
+    // Paths start at the panel; the popups that share the screen with the MREC hold theirs in a
+    // frame above it.
     tarn::GameObject& Part(TarnPopup& popup, const std::string& path) {
         tarn::Transform* found = popup.transform().Find(path);
+        if (!found) found = popup.transform().Find("Frame/" + path);
         EXPECT_NE(found, nullptr) << popup.PopupId() << " has no " << path;
         return found ? found->gameObject() : popup.gameObject();
     }
