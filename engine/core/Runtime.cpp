@@ -307,7 +307,14 @@ void Runtime::ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
         _time.timeSinceLevelLoad = 0;
     }
     added->_loaded = true;
-    for (std::size_t i = 0; i < added->_roots.size(); ++i) added->_roots[i]->RefreshActiveInHierarchy();
+    // A root may leave the scene while the roots wake (a manager kept across scenes), so they are
+    // walked from a list taken first; roots created meanwhile wake as they are created.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(added->_roots.size());
+    for (const auto& root : added->_roots) roots.emplace_back(root.get());
+    for (const Ref<GameObject>& root : roots) {
+        if (GameObject* alive = root.get()) alive->RefreshActiveInHierarchy();
+    }
     if (!_firstSceneLoaded) {
         _firstSceneLoaded = true;
         auto initializers = std::move(_initializers);

@@ -260,3 +260,18 @@ TEST(RefDeathTest, DereferencingAnEmptyRefAsserts) {
     Ref<GameObject> empty;
     EXPECT_DEATH((void)empty->name(), "empty Ref");
 }
+
+TEST_F(LifecycleTest, EveryRootWakesWhenAnEarlierOneLeavesForTheKeptScene) {
+    struct Keeper : Component {
+        void Awake() override { runtime().DontDestroyOnLoad(&gameObject()); }
+    };
+    Journal* log = &journal;
+    runtime.RegisterScene("managers", [log](Scene& scene, std::string&) {
+        scene.runtime().CreateGameObject("manager")->AddComponent<Keeper>();
+        scene.runtime().CreateGameObject("after")->AddComponent<HookRecorder>(log);
+        return true;
+    });
+    journal.clear();
+    ASSERT_TRUE(runtime.LoadScene("managers"));
+    EXPECT_EQ(journal, (Journal{"after.Awake", "after.OnEnable"}));
+}
