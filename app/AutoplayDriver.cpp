@@ -9,6 +9,7 @@
 #include "Game/Popup/TarnPopupContainer.h"
 #include "UI/GamePlay/HomeScreen.h"
 #include "engine/ads/AdOverlay.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -88,6 +89,7 @@ void AutoplayDriver::Act(const Target& target, tarn::Vector2 point) {
         _lastAction = "tap " + target.label + " at " + std::to_string(std::lround(point.x)) + "," +
                        std::to_string(std::lround(point.y));
     }
+    if (tarn::EventTrace* trace = tarn::EventTrace::Of(_runtime)) trace->Record("autoplay", {{"action", _lastAction}});
     _candidateKey.clear();
     _restUntil = Now() + kRestSeconds;
     _chosenAnswer = nullptr;
@@ -121,13 +123,12 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::FindTarget() {
 
 void AutoplayDriver::TrackPopups(const std::string& topPopupId) {
     if (topPopupId == _topPopupId) return;
+    const bool leftCompleted = _topPopupId == "level_completed";
     _topPopupId = topPopupId;
-    if (topPopupId == "level_completed") {
-        ++_levelsWon;
-        if (_options.levels > 0 && _levelsWon >= _options.levels) _finished = true;
-    } else if (topPopupId == "levels_done") {
-        _finished = true;
-    }
+    if (topPopupId == "level_completed") ++_levelsWon;
+    if (topPopupId == "levels_done") _finished = true;
+    // The last level to play is over once its NEXT has been taken: the game has saved where to go on.
+    if (leftCompleted && topPopupId.empty() && _options.levels > 0 && _levelsWon >= _options.levels) _finished = true;
 }
 
 std::optional<AutoplayDriver::Target> AutoplayDriver::PopupTarget(const std::string& popupId, tarn::GameObject& popup) {

@@ -25,7 +25,9 @@ class AutoplayDriver {
 public:
     struct Options {
         double wrongRate = 0;
-        int levels = 0;  // stop after this many won levels; 0: play to the "levels_done" popup
+        // Stop after this many won levels, once the last one's NEXT is taken (the game then has saved
+        // the level to go on with); 0: play to the "levels_done" popup.
+        int levels = 0;
         std::uint32_t seed = 0;
     };
 

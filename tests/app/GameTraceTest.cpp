@@ -13,6 +13,7 @@
 #include "support/ContentSession.h"
 #include "support/TempFolder.h"
 #include "tests/app/GameRun.h"
+#include "tests/app/TraceLines.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -21,6 +22,8 @@ using tarn::testing::GameRun;
 using tarn::testing::RunGame;
 using tarn::testing::TempFolder;
 using tarn::testing::WriteFileBytes;
+using tarn::testing::Find;
+using tarn::testing::ReadTrace;
 
 namespace {
 
@@ -112,25 +115,6 @@ private:
 
     TempFolder _folder;
 };
-
-std::vector<json> ReadTrace(const fs::path& file) {
-    std::vector<json> lines;
-    std::istringstream text(tarn::testing::ReadFileBytes(file));
-    for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line));
-    return lines;
-}
-
-// The traced events of one kind whose fields include `fields`.
-std::vector<json> Find(const std::vector<json>& trace, const std::string& event, const json& fields = json::object()) {
-    std::vector<json> found;
-    for (const json& line : trace) {
-        if (line["event"] != event) continue;
-        bool match = true;
-        for (auto it = fields.begin(); it != fields.end(); ++it) match = match && line.value(it.key(), json()) == it.value();
-        if (match) found.push_back(line);
-    }
-    return found;
-}
 
 GameRun RunPlay(const TempFolder& folder, const PlayContent& content, const std::string& script, std::vector<std::string> extra) {
     WriteFileBytes(folder / "play.txt", script);

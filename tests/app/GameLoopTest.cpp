@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempFolder.h"
+#include "tests/app/GameRun.h"
+#include "tests/app/TraceLines.h"
+
+// The demo game end to end: the built tarn-game on the shipped content, headless, played by a
+// script or by the autoplay driver, judged by its trace.
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using tarn::testing::Find;
+using tarn::testing::GameRun;
+using tarn::testing::ReadTrace;
+using tarn::testing::RunGame;
+using tarn::testing::TempFolder;
+using tarn::testing::WriteFileBytes;
+
+// Screen points of the phone profile (origin bottom left): the home screen's PLAY, the three answer
+// buttons, the wrong popup's CONTINUE.
+constexpr const char* kPlay = "540 287";
+constexpr const char* kAnswerLeft = "253 270";
+constexpr const char* kAnswerMiddle = "540 270";
+constexpr const char* kContinue = "540 1189";
+
+struct Played {
+    GameRun run;
+    std::vector<json> trace;
+};
+
+Played Play(const TempFolder& folder, const std::string& name, std::vector<std::string> args) {
+    const fs::path trace = folder / name / "trace.jsonl";
+    std::vector<std::string> all = {"--headless", "--content", TARN_SOURCE_DIR "/content", "--seed", "1",
+                                    "--prefs", (folder / "prefs.sqlite").string(), "--trace", trace.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    Played played{RunGame(folder, all), {}};
+    if (fs::exists(trace)) played.trace = ReadTrace(trace);
+    return played;
+}
+
+Played PlayScript(const TempFolder& folder, const std::string& name, const std::string& script, double seconds) {
+    WriteFileBytes(folder / (name + ".txt"), script);
+    return Play(folder, name, {"--script", (folder / (name + ".txt")).string(), "--seconds", std::to_string(seconds)});
+}
+
+// The events of the trace from the first one matching `event` and `fields` on.
+std::vector<json> From(const std::vector<json>& trace, const std::string& event, const json& fields) {
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        if (!Find({trace[i]}, event, fields).empty()) return {trace.begin() + static_cast<std::ptrdiff_t>(i), trace.end()};
+    }
+    return {};
+}
+
+std::vector<int> LevelsLoaded(const std::vector<json>& trace) {
+    std::vector<int> indexes;
+    for (const json& line : Find(trace, "level.load")) indexes.push_back(line["index"]);
+    return indexes;
+}
+
+std::map<std::string, int> Milestones(const std::vector<json>& trace) {
+    std::map<std::string, int> sent;
+    for (const json& line : Find(trace, "analytics")) {
+        const std::string name = line["name"];
+        if (name.rfind("level_", 0) == 0) ++sent[name];
+    }
+    return sent;
+}
+
+TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds) {
+    TempFolder folder;
+    Played played = Play(folder, "autoplay", {"--autoplay", "--wrong-rate", "0.3"});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
+    EXPECT_EQ(LevelsLoaded(played.trace), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), 3u);
+    EXPECT_EQ(Find(played.trace, "popup.show", {{"id", "level_completed"}}).size(), 3u);
+    ASSERT_EQ(Find(played.trace, "popup.show", {{"id", "levels_done"}}).size(), 1u);
+    EXPECT_EQ(played.trace.back()["id"], "levels_done") << "the run ends once the last popup is up";
+    EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "wrong"}}).empty()) << "a wrong rate of 0.3 loses somewhere";
+    EXPECT_FALSE(Find(played.trace, "audio.bgm").empty());
+    EXPECT_FALSE(Find(played.trace, "audio.play", {{"clip", "sounds/right.wav"}}).empty());
+    for (const auto& [name, count] : Milestones(played.trace)) EXPECT_EQ(count, 1) << name << " is sent once, even when retried";
+    EXPECT_EQ(Milestones(played.trace).count("level_01_1"), 1u);
+    for (int level = 1; level <= 3; ++level) {
+        const fs::path capture = folder / "autoplay" / "captures" / ("level_0" + std::to_string(level) + ".png");
+        EXPECT_TRUE(fs::exists(capture)) << capture;
+    }
+}
+
+TEST(GameLoopTest, ALossInTheFirstStageGivesAFreeRetryFromTheButtons) {
+    TempFolder folder;
+    const std::string script = std::string("AT 1.0 tap ") + kPlay + "\nAT 5.0 tap " + kAnswerLeft + "\nAT 8.5 tap " + kContinue + "\n";
+    Played played = PlayScript(folder, "first", script, 11);
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    const std::vector<json> afterLoss = From(played.trace, "popup.show", {{"id", "wrong"}});
+    ASSERT_FALSE(afterLoss.empty()) << "the fan is the wrong answer of the first stage";
+    EXPECT_FALSE(Find(afterLoss, "channel", {{"name", "Events/OnSecondChanceClicked"}}).empty());
+    EXPECT_TRUE(Find(afterLoss, "popup.show", {{"id", "second_chance"}}).empty()) << "the retry is free";
+    EXPECT_TRUE(Find(afterLoss, "ad", {{"op", "ShowRewardedAd"}}).empty());
+    const std::vector<json> afterRetry = From(afterLoss, "channel", {{"name", "Events/OnSecondChanceClicked"}});
+    EXPECT_FALSE(Find(afterRetry, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty()) << "the buttons come back";
+    EXPECT_TRUE(Find(afterRetry, "channel", {{"name", "Events/OnStageStart"}}).empty()) << "the same stage goes on";
+}
+
+TEST(GameLoopTest, ALossInALaterStageOffersTheSecondChance) {
+    TempFolder folder;
+    const std::string script = std::string("AT 1.0 tap ") + kPlay + "\nAT 5.0 tap " + kAnswerMiddle + "\nAT 11.0 tap " +
+                               kAnswerMiddle + "\nAT 14.5 tap " + kContinue + "\n";
+    Played played = PlayScript(folder, "later", script, 16);
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    EXPECT_EQ(Find(played.trace, "channel", {{"name", "Events/OnStageStart"}}).size(), 2u);
+    const std::vector<json> afterLoss = From(played.trace, "popup.show", {{"id", "wrong"}});
+    ASSERT_FALSE(afterLoss.empty()) << "the fish is a wrong answer of the second stage";
+    EXPECT_FALSE(Find(afterLoss, "popup.show", {{"id", "second_chance"}}).empty());
+    EXPECT_TRUE(Find(afterLoss, "channel", {{"name", "Events/OnSecondChanceClicked"}}).empty()) << "not free";
+}
+
+TEST(GameLoopTest, TheSavedLevelSurvivesARestartAndMilestonesAreSentOncePerInstallation) {
+    TempFolder folder;
+    Played first = Play(folder, "first", {"--autoplay", "--levels", "1", "--analytics", (folder / "events.sqlite").string()});
+    ASSERT_EQ(first.run.exitCode, 0) << first.run.err;
+    EXPECT_EQ(LevelsLoaded(first.trace), std::vector<int>{0});
+    EXPECT_FALSE(Find(first.trace, "prefs", {{"key", "last_level"}, {"value", "1"}}).empty())
+        << "NEXT saves the level to play next";
+
+    Played second = Play(folder, "second", {"--autoplay", "--levels", "1", "--analytics", (folder / "events.sqlite").string()});
+    ASSERT_EQ(second.run.exitCode, 0) << second.run.err;
+    ASSERT_FALSE(LevelsLoaded(second.trace).empty());
+    EXPECT_EQ(LevelsLoaded(second.trace).front(), 1) << "the relaunched game goes on from the saved level";
+    EXPECT_TRUE(Milestones(second.trace).count("level_01_1") == 0) << "sent by the first run already";
+    EXPECT_EQ(Milestones(second.trace).count("level_02_1"), 1u);
+}
+
+}  // namespace
