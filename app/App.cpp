@@ -76,6 +76,7 @@ void App::OpenWindow() {
     // With nowhere to show the game, it plays itself and leaves a trace and a picture of each level.
     if (!_options.autoplay) {
         _options.autoplay = true;
+        _options.wrongRate = AppOptions::kNoDisplayWrongRate;
         if (_options.traceFile.empty()) _options.traceFile = AppOptions::kNoDisplayTrace;
     }
     std::printf("%s; running headless with autoplay\n", reason.c_str());

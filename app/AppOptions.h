@@ -51,6 +51,8 @@ struct AppOptions {
     static constexpr double kAutoplayLimitSeconds = 900.0;
     // Where a run that wanted a window but found no display writes its trace and level captures.
     static constexpr const char* kNoDisplayTrace = "headless-run/trace.jsonl";
+    // ... and makes a mistake now and then, so the run shows the whole loop: retries, ads, replays.
+    static constexpr double kNoDisplayWrongRate = 0.25;
 
     // Fills `options` from the command line, with the stores' default paths where none is given.
     // Returns the exit code when the program should stop at once (help, a bad option).
