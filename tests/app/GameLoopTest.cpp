@@ -26,9 +26,9 @@ using tarn::testing::WriteFileBytes;
 
 // Screen points of the phone profile (origin bottom left): the home screen's PLAY, the three answer
 // buttons, the wrong popup's CONTINUE.
-constexpr const char* kPlay = "540 287";
-constexpr const char* kAnswerLeft = "253 270";
-constexpr const char* kAnswerMiddle = "540 270";
+constexpr const char* kPlay = "540 409";
+constexpr const char* kAnswerLeft = "253 365";
+constexpr const char* kAnswerMiddle = "540 365";
 constexpr const char* kContinue = "540 1189";
 
 struct Played {
