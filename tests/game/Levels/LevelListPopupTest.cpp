@@ -48,7 +48,6 @@ protected:
         replay->Subscribe(hearing);
         container = runtime.Instantiate(*containerTemplate)->GetComponent<TarnPopupContainer>();
         Step();
-        Open();
     }
     void TearDown() override { tarn::Log::SetStderrEnabled(true); }
 
@@ -100,6 +99,7 @@ protected:
 }  // namespace
 
 TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThree) {
+    Open();
     ASSERT_NE(container->LastPopup(), nullptr);
     EXPECT_EQ(container->LastPopup()->PopupId(), "level_list");
     const int levels = LevelCount();
@@ -130,18 +130,27 @@ TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThre
 }
 
 TEST_F(LevelListPopupTest, TappingATileSavesItsLevelReplaysItOnceAndClosesTheList) {
-    const int chosen = LevelCount() - 1;
-    LevelItem* item = ItemAt(chosen);
+    // Six pictures, as for six levels: two full rows.
+    auto* pictures = dynamic_cast<Tarn_DataAsset_Utility::SpriteDataContainerSO*>(
+        library->LoadAsset("Sprites/Levels/LevelSpriteContainer"));
+    ASSERT_NE(pictures, nullptr);
+    std::vector<Tarn_DataAsset_Utility::SpriteData> six;
+    for (std::size_t i = 0; i < 6; ++i) six.push_back(pictures->VariableCustom()[i % pictures->VariableCustom().size()]);
+    pictures->SetVariableCustom(six);
+    pictures->OnEnable();
+    Open();
+    LevelItem* item = ItemAt(4);
     ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->transform().Find("Label")->gameObject().GetComponent<tarn::Text>()->text(), "Level 5");
     tarn::Input::Of(runtime).QueueTap(ScreenPointOf(*item));
     Step();
-    EXPECT_EQ(lastLevel->Variable(), chosen);
-    EXPECT_EQ(prefs->GetInt("last_level", -1), chosen) << "saved in the store";
+    EXPECT_EQ(lastLevel->Variable(), 4);
+    EXPECT_EQ(prefs->GetInt("last_level", -1), 4) << "saved in the store";
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(heardPayload, item) << "the chosen item is the payload";
     EXPECT_EQ(container->LastPopup(), nullptr) << "the list closed";
 
-    // Reopened, each tile answers one tap again.
+    // Reopened, each tile answers one tap again, and only one.
     Open();
     ASSERT_NE(container->LastPopup(), nullptr);
     tarn::Button* button = ItemAt(0)->GetComponent<tarn::Button>();
@@ -157,7 +166,7 @@ TEST_F(LevelListPopupTest, ACaptureShowsTheTilesInsideThePanel) {
     tarn::SdlRenderBackend* backend = offscreen.get();
     runtime.SetService<tarn::RenderBackend>(std::move(offscreen));
     tarn::TextureLibrary::Of(runtime).SetRoot(TARN_SOURCE_DIR "/content");
-    Step();
+    Open();
     std::optional<tarn::Image> frame = backend->ReadFrame();
     ASSERT_TRUE(frame.has_value());
     frame->SavePng(TARN_TOOLS_DIR "/level_list_capture.png");
