@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/PointerEventData.h"
+#include "engine/ui/DragHandler.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -268,4 +269,64 @@ TEST_F(PointerDispatchTest, AThrowingHandlerIsReportedAndTheFrameGoesOn) {
     Tap({0, 0});
     Step();
     EXPECT_EQ(clicks, 2);
+}
+
+namespace {
+
+// Writes "<object>.<hook>" for drag hooks and adds up the drag deltas.
+class DragRecorder : public Component, public DragHandler {
+public:
+    explicit DragRecorder(std::vector<std::string>* journal) : _journal(journal) {}
+    void OnInitializePotentialDrag(const PointerEventData&) override { Note("Potential"); }
+    void OnBeginDrag(const PointerEventData&) override { Note("Begin"); }
+    void OnDrag(const PointerEventData& event) override {
+        Note("Drag");
+        moved = moved + event.delta;
+    }
+    void OnEndDrag(const PointerEventData&) override { Note("End"); }
+    Vector2 moved;
+
+private:
+    void Note(const char* hook) { _journal->push_back(gameObject().name() + "." + hook); }
+    std::vector<std::string>* _journal;
+};
+
+}  // namespace
+
+TEST_F(PointerDispatchTest, ADragPastTheThresholdGoesToTheNearestDragHandlerAboveAndIsNoClick) {
+    UiImage* list = MakeImage("List", canvas->transform(), {0, 0}, {600, 600});
+    auto* drags = list->gameObject().AddComponent<DragRecorder>(&journal);
+    int clicks = 0;
+    CountingButton("Item", list->transform(), {0, 0}, &clicks);
+    const Vector2 start = ScreenPointOf({0, 0});
+
+    // Moves that stay inside the threshold keep it a press, and it clicks.
+    input->QueuePointerDown(start);
+    input->QueuePointerMove(start + Vector2{0, PointerDispatcher::kDragThreshold - 1});
+    input->QueuePointerUp(start + Vector2{0, PointerDispatcher::kDragThreshold - 1});
+    Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Item.Down", "List.Potential", "Item.Up", "Item.Click"}));
+
+    journal.clear();
+    input->QueuePointerDown(start);
+    Step();
+    input->QueuePointerMove(start + Vector2{0, 30});
+    Step();
+    EXPECT_FALSE(list->transform().GetChild(0)->GetComponent<Button>()->isPressed()) << "a drag shows no press";
+    input->QueuePointerMove(start + Vector2{5, 70});
+    input->QueuePointerUp(start + Vector2{5, 90});
+    Step();
+    EXPECT_EQ(clicks, 1) << "a drag is no click";
+    EXPECT_EQ(journal, (std::vector<std::string>{"Item.Down", "List.Potential", "List.Begin", "List.Drag", "List.Drag",
+                                                 "Item.Up", "List.Drag", "List.End"}));
+    ExpectNear(drags->moved, {5, 90});  // the deltas add up to the whole way from the press
+
+    // A press that hits nothing below a drag handler drags nothing.
+    journal.clear();
+    input->QueuePointerDown(ScreenPointOf({0, 800}));
+    input->QueuePointerMove(ScreenPointOf({0, 900}));
+    input->QueuePointerUp(ScreenPointOf({0, 900}));
+    Step();
+    EXPECT_TRUE(journal.empty());
 }

@@ -1,0 +1,3 @@
+#include "engine/scroll/ScrollCellView.h"
+
+TARN_REFLECT(tarn::ScrollCellView, "ScrollCellView") { type.Base<tarn::Component>(); }
