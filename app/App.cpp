@@ -173,6 +173,7 @@ void App::AttachAutoplayDriver() {
     AutoplayDriver::Options options;
     options.wrongRate = _options.wrongRate;
     options.levels = _options.levels.value_or(0);
+    options.pickLevel = _options.pickLevel.value_or(0);
     options.seed = _options.seed;
     _autoplay = std::make_unique<AutoplayDriver>(*_runtime, options);
 }

@@ -98,15 +98,23 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
         ->check(CLI::Range(0.0, 1.0))
         ->needs(autoplay)
         ->type_name("P");
-    app.add_option("--levels", options.levels, "Autoplay: stop after this many levels (1 or more)")
-        ->check([](const std::string& text) -> std::string {
+    auto wholeNumber = [](const char* what) {
+        return [what](const std::string& text) -> std::string {
             try {
                 std::size_t used = 0;
                 if (std::stol(text, &used) >= 1 && used == text.size()) return {};
             } catch (const std::exception&) {
             }
-            return "the number of levels must be a whole number of 1 or more, got '" + text + "'";
-        })
+            return std::string("the ") + what + " must be a whole number of 1 or more, got '" + text + "'";
+        };
+    };
+    app.add_option("--levels", options.levels, "Autoplay: stop after this many levels (1 or more)")
+        ->check(wholeNumber("number of levels"))
+        ->needs(autoplay)
+        ->type_name("N");
+    app.add_option("--pick-level", options.pickLevel,
+                   "Autoplay: first choose level N (from 1) in the level list of the home screen, then play on")
+        ->check(wholeNumber("level to pick"))
         ->needs(autoplay)
         ->type_name("N");
     try {

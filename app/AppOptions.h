@@ -42,6 +42,7 @@ struct AppOptions {
     bool autoplay = false;
     double wrongRate = 0;
     std::optional<int> levels;
+    std::optional<int> pickLevel;  // 1-based
     // Whether --prefs named the preference file: an autoplay run without one plays on stores of its
     // own, so it never moves a player's saved progress.
     bool prefsGiven = false;

@@ -1,10 +1,12 @@
 #include "AutoplayDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "Buttons_Answer/ButtonAnswer.h"
+#include "Game/Levels/LevelItem.h"
 #include "Game/Popup/Base/TarnPopup.h"
 #include "Game/Popup/TarnPopupContainer.h"
 #include "UI/GamePlay/HomeScreen.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Input.h"
+#include "engine/scroll/ScrollView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -31,10 +34,11 @@ tarn::GameObject* FindDescendant(tarn::GameObject& root, const std::string& name
     return nullptr;
 }
 
-void CollectAnswers(tarn::GameObject& object, std::vector<ButtonAnswer*>& out) {
+template <class T>
+void CollectComponents(tarn::GameObject& object, std::vector<T*>& out) {
     if (!object.activeInHierarchy()) return;
-    if (auto* answer = object.GetComponent<ButtonAnswer>()) out.push_back(answer);
-    for (const auto& child : object.children()) CollectAnswers(*child, out);
+    if (auto* found = object.GetComponent<T>()) out.push_back(found);
+    for (const auto& child : object.children()) CollectComponents(*child, out);
 }
 
 std::vector<tarn::GameObject*> RootsOf(const tarn::Runtime& runtime) {
@@ -90,6 +94,7 @@ void AutoplayDriver::Act(const Target& target, tarn::Vector2 point) {
                        std::to_string(std::lround(point.y));
     }
     if (tarn::EventTrace* trace = tarn::EventTrace::Of(_runtime)) trace->Record("autoplay", {{"action", _lastAction}});
+    if (target.picksLevel) _levelPicked = true;
     _candidateKey.clear();
     _restUntil = Now() + kRestSeconds;
     _chosenAnswer = nullptr;
@@ -116,7 +121,8 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::FindTarget() {
     if (_finished) return std::nullopt;
     if (topPopup) return PopupTarget(topId, *topPopup);
     if (auto* home = _runtime.FindObjectOfType<HomeScreen>()) {
-        if (tarn::GameObject* play = FindDescendant(home->gameObject(), "PlayButton")) return Target{play, {}, "PlayButton"};
+        const char* button = PickingLevel() ? "LevelsButton" : "PlayButton";
+        if (tarn::GameObject* found = FindDescendant(home->gameObject(), button)) return Target{found, {}, button};
     }
     return AnswerTarget();
 }
@@ -136,15 +142,72 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::PopupTarget(const std::str
     if (popupId == "wrong") buttonName = "ContinueButton";
     if (popupId == "second_chance") buttonName = "WatchButton";
     if (popupId == "level_completed") buttonName = "NextButton";
+    if (popupId == "level_list" && PickingLevel()) return LevelListTarget(popup);
     if (!buttonName) return Target{nullptr, {}, "popup " + popupId, kPopupSettleSeconds};
     tarn::GameObject* button = FindDescendant(popup, buttonName);
     if (!button || !Interactable(*button)) return std::nullopt;
     return Target{button, {}, buttonName, kPopupSettleSeconds};
 }
 
+std::optional<AutoplayDriver::Target> AutoplayDriver::LevelListTarget(tarn::GameObject& popup) {
+    std::vector<LevelItem*> items;
+    CollectComponents(popup, items);
+    const int wanted = _options.pickLevel - 1;
+    for (LevelItem* item : items) {
+        if (item->cellIndex() != wanted || !Interactable(item->gameObject())) continue;
+        if (TapPoint(item->gameObject())) {
+            Target target{&item->gameObject(), {}, "level " + std::to_string(_options.pickLevel), kSettleSeconds};
+            target.picksLevel = true;
+            return target;
+        }
+    }
+    // Not on screen (or only partly): drag the list towards it, a gesture at a time.
+    if (Now() >= _restUntil) {
+        if (auto* list = popup.GetComponentInChildren<tarn::ScrollView>()) DragList(list->gameObject());
+    }
+    return std::nullopt;
+}
+
+void AutoplayDriver::DragList(tarn::GameObject& list) {
+    std::vector<LevelItem*> items;
+    CollectComponents(list, items);
+    int lowest = -1;
+    for (LevelItem* item : items) lowest = std::max(lowest, item->cellIndex());
+    auto* rect = dynamic_cast<tarn::RectTransform*>(&list.transform());
+    if (!rect) return;
+    const auto corners = rect->worldCorners();
+    tarn::UiDrawList drawList;
+    drawList.Build(_runtime);
+    // The list's own rectangle on the screen, from the draw item of any graphic inside it.
+    tarn::Vector2 center{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    float height = corners[2].y - corners[0].y;
+    if (auto* graphic = list.GetComponentInChildren<tarn::Graphic>()) {
+        for (const tarn::UiDrawItem& item : drawList.items()) {
+            if (item.graphic != graphic) continue;
+            const tarn::Rect local = rect->rect();
+            const tarn::Vector3 a = item.frameFromLocal.MultiplyPoint({local.x, local.y, 0});
+            const tarn::Vector3 b = item.frameFromLocal.MultiplyPoint({local.xMax(), local.yMax(), 0});
+            center = {(a.x + b.x) / 2, drawList.frameSize().y - (a.y + b.y) / 2};
+            height = std::abs(b.y - a.y);
+            break;
+        }
+    }
+    // Items further down the list come into view by dragging up; earlier ones by dragging down.
+    const float direction = _options.pickLevel - 1 > lowest ? 1.0f : -1.0f;
+    const float reach = height * 0.3f * direction;
+    tarn::Input& input = tarn::Input::Of(_runtime);
+    input.QueuePointerDown({center.x, center.y - reach});
+    input.QueuePointerMove({center.x, center.y});
+    input.QueuePointerMove({center.x, center.y + reach});
+    input.QueuePointerUp({center.x, center.y + reach});
+    _lastAction = "drag the level list";
+    if (tarn::EventTrace* trace = tarn::EventTrace::Of(_runtime)) trace->Record("autoplay", {{"action", _lastAction}});
+    _restUntil = Now() + kRestSeconds;
+}
+
 std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
     std::vector<ButtonAnswer*> answers;
-    for (tarn::GameObject* root : RootsOf(_runtime)) CollectAnswers(*root, answers);
+    for (tarn::GameObject* root : RootsOf(_runtime)) CollectComponents(*root, answers);
     std::vector<ButtonAnswer*> armed;
     for (ButtonAnswer* answer : answers) {
         if (answer->IsAnswerArmed() && Interactable(answer->gameObject())) armed.push_back(answer);

@@ -19,8 +19,10 @@ class Runtime;
 //
 // Targets, in order: the close button of a full-screen ad once it works; the button of the popup on
 // top ("ContinueButton" of "wrong", "WatchButton" of "second_chance", "NextButton" of
-// "level_completed"; the back key for any other popup); the play button of the home screen; an
-// answer button (the right one, or a wrong one with probability wrongRate).
+// "level_completed", the level's "LevelItem" of "level_list" while a level is to be picked, found
+// by dragging the list; the back key for any other popup); the play button of the home screen (or
+// its "LevelsButton" while a level is to be picked); an answer button (the right one, or a wrong one
+// with probability wrongRate).
 class AutoplayDriver {
 public:
     struct Options {
@@ -28,6 +30,8 @@ public:
         // Stop after this many won levels, once the last one's NEXT is taken (the game then has saved
         // the level to go on with); 0: play to the "levels_done" popup.
         int levels = 0;
+        // First choose this level (from 1) in the home screen's level list; 0: play the saved level.
+        int pickLevel = 0;
         std::uint32_t seed = 0;
     };
 
@@ -52,21 +56,26 @@ private:
         std::optional<tarn::Vector2> screenPoint;  // for a tap not aimed at a UI object (the ad's close button)
         std::string label;
         double settle = kSettleSeconds;
+        bool picksLevel = false;
     };
 
     std::optional<Target> FindTarget();
     std::optional<Target> PopupTarget(const std::string& popupId, tarn::GameObject& popup);
     std::optional<Target> AnswerTarget();
+    std::optional<Target> LevelListTarget(tarn::GameObject& popup);
+    void DragList(tarn::GameObject& list);
     std::optional<tarn::Vector2> TapPoint(tarn::GameObject& object) const;
     void Act(const Target& target, tarn::Vector2 point);
     void TrackPopups(const std::string& topPopupId);
     double Now() const;
+    bool PickingLevel() const { return _options.pickLevel > 0 && !_levelPicked; }
 
     tarn::Runtime& _runtime;
     Options _options;
     std::mt19937 _random;
     bool _finished = false;
     int _levelsWon = 0;
+    bool _levelPicked = false;
     std::string _topPopupId;
     // The target being watched and since when it has been the same.
     std::string _candidateKey;

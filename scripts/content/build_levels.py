@@ -182,9 +182,10 @@ class Stage:
 
 
 class Level:
-    def __init__(self, number, background, kid_start_x=-7.5):
+    def __init__(self, number, background, picture, kid_start_x=-7.5):
         self.number = number
         self.background = background
+        self.picture = picture  # the level list's tile, Sprites/Levels/<picture>
         self.kid_start_x = kid_start_x
         self.stages = []
 
@@ -232,7 +233,7 @@ def story():
     levels = []
 
     # Level 1: a rainy walk in the park.
-    park = Level(1, "bg_park")
+    park = Level(1, "bg_park", "level_2")
     levels.append(park)
     s = park.stage("Rain")
     cloud = s.prop("Cloud", "art/props/cloud_rain.svg", 9, 5.2, order=3, feet=False)
@@ -266,7 +267,7 @@ def story():
         s.answer(icon, ok)
 
     # Level 2: the kitchen.
-    kitchen = Level(2, "bg_kitchen")
+    kitchen = Level(2, "bg_kitchen", "level_3")
     levels.append(kitchen)
     s = kitchen.stage("Hungry")
     table = s.prop("Table", "art/props/table.svg", 2.8, -4.1, order=4)
@@ -300,7 +301,7 @@ def story():
         s.answer(icon, ok)
 
     # Level 3: a day at the beach.
-    beach = Level(3, "bg_beach")
+    beach = Level(3, "bg_beach", "level_4")
     levels.append(beach)
     s = beach.stage("Hot sun")
     # Grows out of the painted sun of the background until it glares.
@@ -354,6 +355,10 @@ def main():
         write(f"Levels/Level_{level.number:02d}", level.template())
     write("Levels/LevelsContainer", {"kind": "asset", "type": "LevelsContainerSO", "fields": {
         "_levels": [{"template": f"Levels/Level_{level.number:02d}"} for level in levels]}})
+    write("Sprites/Levels/LevelSpriteContainer", {"kind": "asset", "type": "SpriteDataContainerSO", "fields": {
+        "description": "One picture per level of Levels/LevelsContainer, in the same order, for the level list.",
+        "container": [{"name": f"Level {level.number}", "image": {"asset": f"Sprites/Levels/{level.picture}"}}
+                      for level in levels]}})
 
 
 if __name__ == "__main__":

@@ -139,3 +139,16 @@ TEST(GameLoopTest, TheSavedLevelSurvivesARestartAndMilestonesAreSentOncePerInsta
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameLoopTest, AutoplayPicksALevelFromTheLevelListFirst) {
+    TempFolder folder;
+    Played played = Play(folder, "pick", {"--autoplay", "--pick-level", "2", "--levels", "1"});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "level_list"}}).empty());
+    EXPECT_EQ(LevelsLoaded(played.trace), std::vector<int>{1}) << "level 2 is index 1; nothing else was started";
+    EXPECT_FALSE(Find(played.trace, "prefs", {{"key", "last_level"}, {"value", "1"}}).empty()) << "the pick is saved";
+}
+
+}  // namespace

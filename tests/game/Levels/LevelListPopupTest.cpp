@@ -98,6 +98,15 @@ protected:
 
 }  // namespace
 
+// The picture the level list's sprite container gives the level at `index`.
+std::string PictureOfLevel(int index) {
+    nlohmann::json pictures = nlohmann::json::parse(
+        tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Sprites/Levels/LevelSpriteContainer.json"));
+    const std::string sprite = pictures["fields"]["container"][static_cast<std::size_t>(index)]["image"]["asset"];
+    nlohmann::json asset = nlohmann::json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/" + sprite + ".json"));
+    return asset["fields"]["_texture"];
+}
+
 TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThree) {
     Open();
     ASSERT_NE(container->LastPopup(), nullptr);
@@ -115,7 +124,7 @@ TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThre
         EXPECT_EQ(item->transform().Find("Label")->gameObject().GetComponent<tarn::Text>()->text(),
                   "Level " + std::to_string(position + 1));
         auto* picture = item->transform().Find("Avatar")->gameObject().GetComponent<tarn::UiImage>();
-        EXPECT_EQ(picture->texturePath(), "art/levels/level_" + std::to_string(position + 1) + ".svg");
+        EXPECT_EQ(picture->texturePath(), PictureOfLevel(position));
         // Three to a row: same height within a row, left to right.
         if (position % 3 != 0) {
             tarn::Vector2 here = ScreenPointOf(*item), left = ScreenPointOf(*ItemAt(position - 1));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include <any>
 #include <string>
 #include <vector>
@@ -81,9 +84,12 @@ TEST(SpriteDataContainerContentTest, TheShippedLevelPicturesMatchTheLevelsOneToO
     ASSERT_TRUE(library.errors().empty()) << library.errors().front().ToString();
     nlohmann::json levels = nlohmann::json::parse(ReadFileBytes(TARN_SOURCE_DIR "/content/Levels/LevelsContainer.json"));
     ASSERT_EQ(pictures->VariableCustom().size(), levels["fields"]["_levels"].size()) << "one picture per level";
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < pictures->VariableCustom().size(); ++i) {
         const SpriteData& record = pictures->VariableCustom()[i];
         ASSERT_NE(record.image.get(), nullptr);
-        EXPECT_EQ(record.image->texturePath(), "art/levels/level_" + std::to_string(i + 1) + ".svg");
+        EXPECT_EQ(record.name, "Level " + std::to_string(i + 1));
+        EXPECT_TRUE(std::filesystem::exists(TARN_SOURCE_DIR "/content/" + record.image->texturePath())) << record.image->texturePath();
+        EXPECT_TRUE(seen.insert(record.image->texturePath()).second) << "each level has a picture of its own";
     }
 }
