@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HierarchyWalk.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextureLibrary.h"
@@ -114,7 +116,21 @@ void UiSystem::Draw() {
 void UiSystem::Draw(RenderBackend& backend) {
     _list.Build(_runtime);
     Camera* camera = Camera::main(_runtime);
-    _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, camera ? camera->backgroundColor() : Color::Black());
+    const Color clear = camera ? camera->backgroundColor() : Color::Black();
+    Gui* gui = _runtime.GetService<Gui>();
+    if (!gui || gui->LabelsToDraw().empty()) {
+        _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, clear);
+        return;
+    }
+    // The labels go into the same frame, over the UI.
+    const bool ownFrame = !backend.InFrame();
+    if (ownFrame) {
+        Vector2 size = _list.frameSize();
+        backend.BeginFrame(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)), clear);
+    }
+    _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, clear);
+    gui->Draw(backend);
+    if (ownFrame) backend.EndFrame();
 }
 
 GameObject* UiSystem::Raycast(Vector2 screenPoint) {
