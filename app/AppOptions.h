@@ -20,7 +20,7 @@ struct AppOptions {
     std::optional<double> seconds;
     std::optional<long> frames;
     std::string device = "phone";
-    std::string scene = "Home";
+    std::string scene = "Loading";
     std::vector<ScheduledCapture> captures;
     std::string contentDir;
     std::uint32_t seed = 1;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Codecs.h"
 #include "engine/reflect/TypeInfo.h"
@@ -101,6 +102,13 @@ ContentLibrary& ContentLibrary::Install(Runtime& runtime, std::filesystem::path 
         if (!library.Knows(path)) return {};
         return [&library, path](Scene& scene, std::string& error) { return library.BuildScene(path, scene, error); };
     });
+    if (library.Knows(SceneList::kPath)) {
+        if (auto* list = dynamic_cast<SceneList*>(library.LoadAsset(SceneList::kPath))) {
+            list->ApplyTo(runtime);
+        } else {
+            Log::Error(std::string(SceneList::kPath) + ".json is not a SceneList; scenes load by name only");
+        }
+    }
     return library;
 }
 

@@ -41,7 +41,7 @@ public:
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 
     // Installs the library as the runtime's content service and scene source ("Home" loads
-    // "Scenes/Home").
+    // "Scenes/Home"); a SceneList file (SceneList.h) gives the runtime its scene list.
     static ContentLibrary& Install(Runtime& runtime, std::filesystem::path root);
     static ContentLibrary* Of(const Runtime& runtime);
 

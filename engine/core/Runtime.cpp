@@ -76,6 +76,7 @@ void Runtime::Step(double realSeconds) {
     RunPhase(FramePhase::Draw);
     WalkHook(Hook::OnGUI);
     _scheduler.ResumeEndOfFrame(_time);
+    ProcessTimedDestroys();
     ProcessDestroyQueue();
     ProcessPendingLoads();
     _stepping = false;
@@ -251,7 +252,7 @@ bool Runtime::LoadScene(const std::string& name, LoadSceneMode mode) {
         return false;
     }
     if (_stepping) {
-        _pendingLoads.push_back({name, mode, std::move(builder), nullptr, nullptr, _time.frameCount});
+        _pendingLoads.push_back({name, mode, std::move(builder), nullptr, nullptr, _time.frameCount, 0, -1});
         return true;
     }
     std::string error;
@@ -259,6 +260,23 @@ bool Runtime::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!scene) return false;
     ActivateScene(std::move(scene), mode);
     return true;
+}
+
+void Runtime::Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds <= 0) return Destroy(object);
+    _timedDestroys.emplace_back(Ref<GameObject>(object), _time.time + delaySeconds);
+}
+
+void Runtime::ProcessTimedDestroys() {
+    if (_timedDestroys.empty()) return;
+    std::erase_if(_timedDestroys, [this](const std::pair<Ref<GameObject>, double>& entry) {
+        if (!entry.first) return true;
+        // The same slack as timed routine waits, so a delay of s fires on the frame a wait of s would.
+        if (_time.time + 1e-6 < entry.second) return false;
+        Destroy(entry.first.get());
+        return true;
+    });
 }
 
 std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
@@ -270,8 +288,21 @@ std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& n
         operation->_done = true;
         return operation;
     }
-    _pendingLoads.push_back({name, mode, std::move(builder), operation, nullptr, _time.frameCount});
+    _pendingLoads.push_back(
+        {name, mode, std::move(builder), operation, nullptr, _time.frameCount, _time.realtimeSinceStartup});
     return operation;
+}
+
+std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(int sceneIndex, LoadSceneMode mode) {
+    if (sceneIndex < 0 || sceneIndex >= static_cast<int>(_sceneList.size())) {
+        Log::Error("scene index " + std::to_string(sceneIndex) + " is outside the scene list (" +
+                   std::to_string(_sceneList.size()) + " scenes)");
+        auto operation = std::make_shared<SceneLoadOperation>();
+        operation->_failed = true;
+        operation->_done = true;
+        return operation;
+    }
+    return LoadSceneAsync(_sceneList[static_cast<std::size_t>(sceneIndex)], mode);
 }
 
 std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const SceneBuilder& builder, std::string& error) {
@@ -342,6 +373,15 @@ void Runtime::ProcessPendingLoads() {
                 _pendingLoads.push_back(std::move(load));
                 continue;
             }
+            if (_asyncLoadSeconds > 0) {
+                const double read = _time.realtimeSinceStartup - load.requestRealtime;
+                if (read + 1e-9 < _asyncLoadSeconds) {
+                    load.operation->_progress = static_cast<float>(0.9 * read / _asyncLoadSeconds);
+                    _pendingLoads.push_back(std::move(load));
+                    continue;
+                }
+                load.builtFrame = _time.frameCount;
+            }
             std::string error;
             load.built = BuildScene(load.name, load.builder, error);
             if (!load.built) {
@@ -353,7 +393,7 @@ void Runtime::ProcessPendingLoads() {
             }
             load.operation->_progress = 0.9f;
         }
-        if (!load.operation->allowSceneActivation) {
+        if (!load.operation->allowSceneActivation || load.builtFrame + 1 >= _time.frameCount) {
             _pendingLoads.push_back(std::move(load));
             continue;
         }

@@ -58,6 +58,9 @@ public:
     // Marks for removal at the end of the frame (children too). Safe twice and inside own hooks.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
+    // Destroys the object once `delaySeconds` of scaled time have passed (on the first frame at
+    // which they have), whatever becomes of its components meanwhile.
+    void Destroy(GameObject* object, float delaySeconds);
     // Keeps a root object across single-mode scene loads (a child is left alone, with a warning).
     void DontDestroyOnLoad(GameObject* object);
 
@@ -80,6 +83,17 @@ public:
     bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
                                                         LoadSceneMode mode = LoadSceneMode::Single);
+    // The app's scenes in order, so a scene can be loaded by its index in the list.
+    void SetSceneList(std::vector<std::string> names) { _sceneList = std::move(names); }
+    const std::vector<std::string>& sceneList() const { return _sceneList; }
+    // An index outside the list gives an operation that is done and failed, with a logged reason.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int sceneIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // Real seconds an asynchronous load spends reading before its scene is built, its progress
+    // rising to 0.9 on the way; with a time set, the built scene then waits one whole frame at 0.9
+    // before it is activated, as activating on a device takes a frame. A stand-in
+    // for a device's storage: 0 (the default) builds on the frame after the request.
+    void SetAsyncLoadSeconds(double seconds) { _asyncLoadSeconds = seconds < 0 ? 0 : seconds; }
+    double asyncLoadSeconds() const { return _asyncLoadSeconds; }
     Scene* activeScene() const { return _activeScene; }
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
     Scene& dontDestroyOnLoadScene() const { return *_dontDestroyScene; }
@@ -130,6 +144,9 @@ private:
         std::shared_ptr<SceneLoadOperation> operation;
         std::unique_ptr<Scene> built;
         long requestFrame;
+        double requestRealtime = 0;
+        // Frame in which a slow load's scene was built (-1 for the others).
+        long builtFrame = -1;
     };
 
     void ActivateComponent(Component& component);
@@ -171,6 +188,8 @@ private:
 
     std::unordered_map<std::string, SceneBuilder> _sceneBuilders;
     std::function<SceneBuilder(const std::string&)> _sceneResolver;
+    std::vector<std::string> _sceneList;
+    double _asyncLoadSeconds = 0;
     std::vector<PendingLoad> _pendingLoads;
     std::vector<std::function<void(Runtime&)>> _initializers;
 
@@ -180,6 +199,8 @@ private:
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
+    std::vector<std::pair<Ref<GameObject>, double>> _timedDestroys;  // (object, due scaled time)
+    void ProcessTimedDestroys();
 
     struct PhaseHandler {
         int id;

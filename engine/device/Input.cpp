@@ -67,8 +67,8 @@ bool Input::QueueWindowEvent(const WindowEvent& event, const Letterbox& letterbo
             return true;
         case WindowEvent::Kind::MouseMove: QueuePointerMove(screen); return true;
         case WindowEvent::Kind::KeyDown:
-            if (event.key != Key::Back) return false;
-            QueueKeyDown(Key::Back);
+            if (event.key == Key::Other) return false;
+            QueueKeyDown(event.key);
             return true;
         default: return false;
     }

@@ -48,7 +48,7 @@ public:
     }
     std::size_t queuedCount() const { return _queued.size(); }
     // Queues what a window event means to the game: left-button presses and releases, pointer
-    // moves and the Back key, with window pixels mapped through the frame's letterbox into screen
+    // moves and the named keys (Back, F3), with window pixels mapped through the frame's letterbox into screen
     // pixels. False for anything else (quit, resizes, focus, other buttons and keys).
     bool QueueWindowEvent(const WindowEvent& event, const Letterbox& letterbox);
 

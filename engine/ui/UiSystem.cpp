@@ -13,6 +13,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HierarchyWalk.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextureLibrary.h"
@@ -116,13 +117,17 @@ void UiSystem::Draw(RenderBackend& backend) {
     _list.Build(_runtime);
     Camera* camera = Camera::main(_runtime);
     const Color clear = camera ? camera->backgroundColor() : Color::Black();
-    // The overlays draw into the UI's frame, so it is begun here when no one else began it.
-    const bool ownFrame = !_overlays.empty() && !backend.InFrame();
+    // Labels and overlays draw into the UI's frame (labels over the UI, overlays such as ads over
+    // everything), so it is begun here when no one else began it.
+    Gui* gui = _runtime.GetService<Gui>();
+    const bool hasLabels = gui && !gui->LabelsToDraw().empty();
+    const bool ownFrame = (!_overlays.empty() || hasLabels) && !backend.InFrame();
     if (ownFrame) {
         const Vector2 size = _list.frameSize();
         backend.BeginFrame(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)), clear);
     }
     _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, clear);
+    if (hasLabels) gui->Draw(backend);
     // A copy: an overlay may add or remove overlays.
     const auto overlays = _overlays;
     for (const auto& [id, overlay] : overlays) {

@@ -33,18 +33,18 @@ std::size_t SampledColours(const tarn::Image& image) {
 
 }  // namespace
 
-TEST(GameRunTest, HeadlessRunsTheAskedFramesOrSecondsOfTheHomeScene) {
+TEST(GameRunTest, HeadlessRunsTheAskedFramesOrSecondsOfTheDefaultScene) {
     struct Case {
         std::vector<std::string> args;
         std::string summary;
     };
     const std::vector<Case> cases = {
-        {{"--frames", "7"}, "Tarn: scene Home on phone (1080x2400) headless for 7 frames, 0.12 s of game time\n"},
-        {{"--seconds", "0.5"}, "Tarn: scene Home on phone (1080x2400) headless for 30 frames, 0.50 s of game time\n"},
-        {{"--seconds", "2", "--frames", "3"}, "Tarn: scene Home on phone (1080x2400) headless for 3 frames, 0.05 s of game time\n"},
-        {{}, "Tarn: scene Home on phone (1080x2400) headless for 180 frames, 3.00 s of game time\n"},
+        {{"--frames", "7"}, "Tarn: scene Loading on phone (1080x2400) headless for 7 frames, 0.12 s of game time\n"},
+        {{"--seconds", "0.5"}, "Tarn: scene Loading on phone (1080x2400) headless for 30 frames, 0.50 s of game time\n"},
+        {{"--seconds", "2", "--frames", "3"}, "Tarn: scene Loading on phone (1080x2400) headless for 3 frames, 0.05 s of game time\n"},
+        {{}, "Tarn: scene Loading on phone (1080x2400) headless for 180 frames, 3.00 s of game time\n"},
         {{"--device", "tablet", "--frames", "1", "--seed", "9"},
-         "Tarn: scene Home on tablet (1536x2048) headless for 1 frames, 0.02 s of game time\n"},
+         "Tarn: scene Loading on tablet (1536x2048) headless for 1 frames, 0.02 s of game time\n"},
     };
     for (const auto& c : cases) {
         TempFolder folder;

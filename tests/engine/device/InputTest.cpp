@@ -107,3 +107,19 @@ TEST(InputTest, WindowEventsArriveInScreenPixels) {
     EXPECT_EQ(input.pointerPosition(), (Vector2{540, 2400 - 600}));
     EXPECT_TRUE(input.backKeyDown());
 }
+
+TEST(InputWindowEventTest, NamedKeysReachTheGameAndOtherKeysDoNot) {
+    Runtime runtime;
+    Input& input = Input::Of(runtime);
+    const Letterbox box = Letterbox::Fit({1080, 2400}, {1080, 2400});
+    for (Key key : {Key::Back, Key::F3, Key::Other}) {
+        WindowEvent event;
+        event.kind = WindowEvent::Kind::KeyDown;
+        event.key = key;
+        EXPECT_EQ(input.QueueWindowEvent(event, box), key != Key::Other);
+    }
+    runtime.Step(1 / 60.0);
+    EXPECT_TRUE(input.GetKeyDown(Key::F3));
+    EXPECT_TRUE(input.backKeyDown());
+    EXPECT_EQ(input.frameEvents().size(), 2u);
+}
