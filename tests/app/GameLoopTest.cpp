@@ -48,7 +48,9 @@ Played Play(const TempFolder& folder, const std::string& name, std::vector<std::
 
 Played PlayScript(const TempFolder& folder, const std::string& name, const std::string& script, double seconds) {
     WriteFileBytes(folder / (name + ".txt"), script);
-    return Play(folder, name, {"--script", (folder / (name + ".txt")).string(), "--seconds", std::to_string(seconds)});
+    // Straight to the home scene: the script's times then do not depend on the loading screen.
+    return Play(folder, name,
+                {"--scene", "Home", "--script", (folder / (name + ".txt")).string(), "--seconds", std::to_string(seconds)});
 }
 
 // The events of the trace from the first one matching `event` and `fields` on.
