@@ -1,5 +1,6 @@
 #include "engine/ui/Camera.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Runtime.h"
@@ -19,9 +20,14 @@ float Camera::aspect() const {
     return size.y > 0 ? size.x / size.y : 1;
 }
 
+float Camera::orthographicSize() const {
+    if (_maxVisibleWidth <= 0) return _orthographicSize;
+    return std::min(_orthographicSize, _maxVisibleWidth / (2 * aspect()));
+}
+
 float Camera::unitsPerPixel() const {
     Vector2 size = ScreenSize(*this);
-    return size.y > 0 ? 2 * _orthographicSize / size.y : 0;
+    return size.y > 0 ? 2 * orthographicSize() / size.y : 0;
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
@@ -70,5 +76,6 @@ void Camera::Awake() { UiSystem::Of(runtime()); }
 TARN_REFLECT(tarn::Camera, "Camera") {
     type.Base<tarn::Component>()
         .Field("_orthographicSize", &tarn::Camera::_orthographicSize)
+        .Field("_maxVisibleWidth", &tarn::Camera::_maxVisibleWidth)
         .Field("_backgroundColor", &tarn::Camera::_backgroundColor);
 }

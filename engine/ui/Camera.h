@@ -10,14 +10,19 @@ class Runtime;
 
 // An orthographic camera looking down +z from its transform's position (rotation and scale are
 // not used). It shows orthographicSize world units above and below its centre; the width follows
-// the screen's aspect. Screen points are pixels with the origin at the bottom left, y up (see
+// the screen's aspect. With a largest visible width set, a screen wider than the scene was made for
+// shows less height instead of empty sides (a portrait scene on a tablet). Screen points are pixels with the origin at the bottom left, y up (see
 // Screen); their z is the distance in front of the camera.
 class Camera : public Component {
     TARN_REFLECTABLE;
 
 public:
-    float orthographicSize() const { return _orthographicSize; }
+    // The half height shown on this screen: the authored one, less when the largest visible width
+    // asks for it.
+    float orthographicSize() const;
     void SetOrthographicSize(float size) { _orthographicSize = size; }
+    // 0: no limit.
+    void SetMaxVisibleWidth(float width) { _maxVisibleWidth = width; }
     Color backgroundColor() const { return _backgroundColor; }
     void SetBackgroundColor(Color color) { _backgroundColor = color; }
 
@@ -36,6 +41,7 @@ public:
 
 private:
     float _orthographicSize = 5;
+    float _maxVisibleWidth = 0;
     Color _backgroundColor{0.19f, 0.30f, 0.47f, 1};
 };
 

@@ -224,7 +224,7 @@ def kid_walks_in(stage, to_x, start=0.0, duration=1.6):
 def rain_drops(stage, x0, count=4):
     paths = []
     for i in range(count):
-        paths.append(stage.prop(f"Drop{i}", "art/props/raindrop.svg", x0 - 1.2 + i * 0.8, 4.2 + (i % 2) * 0.6,
+        paths.append(stage.prop(f"Drop{i}", "art/props/raindrop.svg", x0 - 1.2 + i * 0.8, 3.6 + (i % 2) * 0.4,
                                 order=4, active=False, feet=False))
     return paths
 
@@ -236,10 +236,10 @@ def story():
     park = Level(1, "bg_park", "level_2")
     levels.append(park)
     s = park.stage("Rain")
-    cloud = s.prop("Cloud", "art/props/cloud_rain.svg", 9, 5.2, order=3, feet=False)
+    cloud = s.prop("Cloud", "art/props/cloud_rain.svg", 9, 4.5, order=3, feet=False)
     drops = rain_drops(s, 0.4)
     umbrella = s.prop("Umbrella", "art/icons/icon_umbrella.svg", 0.6, 2.4, order=12, scale=0.0, feet=False)
-    s.situation = kid_walks_in(s, 0.0) + [s.sound(0.6, "whoosh"), s.move(0.6, cloud, [0.4, 5.2, 0], 1.4)]
+    s.situation = kid_walks_in(s, 0.0) + [s.sound(0.6, "whoosh"), s.move(0.6, cloud, [0.4, 4.5, 0], 1.4)]
     puddle = s.prop("Puddle", "art/props/puddle.svg", 1.6, -4.5, order=2, scale=0.0)
     for wave in range(2):
         for i, d in enumerate(drops):
@@ -293,7 +293,7 @@ def story():
     dark = s.prop("Dark", "art/ui/popup_dim.svg", 0, 0, order=20, scale=12.0, active=False, feet=False)
     torch = s.prop("Torch", "art/icons/icon_torch.svg", 1.4, 0.6, order=22, scale=0.0, feet=False)
     moon = s.prop("Moon", "art/icons/icon_moon.svg", 3.2, 7.5, order=21, scale=0.8, feet=False)
-    s.situation = [s.move(0.3, moon, [3.2, 6.0, 0], 1.0), s.show(1.2, dark), s.sound(1.2, "whoosh"),
+    s.situation = [s.move(0.3, moon, [3.2, 5.0, 0], 1.0), s.show(1.2, dark), s.sound(1.2, "whoosh"),
                    s.anim(1.4, SAD), s.choice(2.2)]
     s.right = s.build_right(s.pop_in(0.1, torch, 1.0) + [s.show(0.5, dark, False), s.turn(0.5, torch, -20, 0.4)])
     s.wrong = s.build_wrong([])

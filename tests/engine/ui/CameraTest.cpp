@@ -55,3 +55,21 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstActiveEnabledOneTaggedSo) {
     first->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(runtime), second);
 }
+
+TEST_F(CameraTest, ALargestVisibleWidthTrimsTheHeightOnWideScreensOnly) {
+    struct Case {
+        DeviceProfile profile;
+        float halfHeight;
+    };
+    // A scene 10.8 units wide, made with a half height of 12 for a phone (0.45 wide for 1 high).
+    for (const Case& c : {Case{DeviceProfile::Phone(), 12}, Case{DeviceProfile::Tablet(), 7.2f}}) {
+        SCOPED_TRACE(c.profile.name);
+        UseProfile(c.profile);
+        Camera* camera = MakeCamera("Main Camera " + c.profile.name, {0, 0, -10});
+        camera->SetOrthographicSize(12);
+        camera->SetMaxVisibleWidth(10.8f);
+        EXPECT_NEAR(camera->orthographicSize(), c.halfHeight, 1e-4f);
+        const float right = camera->ScreenToWorldPoint({static_cast<float>(c.profile.width), 0, 10}).x;
+        EXPECT_LE(right, 5.4f + 1e-3f) << "never wider than the scene";
+    }
+}
