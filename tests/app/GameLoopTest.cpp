@@ -25,11 +25,12 @@ using tarn::testing::TempFolder;
 using tarn::testing::WriteFileBytes;
 
 // Screen points of the phone profile (origin bottom left): the home screen's PLAY, the three answer
-// buttons, the wrong popup's CONTINUE.
+// buttons, the wrong popup's CONTINUE, the last popup's HOME.
 constexpr const char* kPlay = "540 409";
 constexpr const char* kAnswerLeft = "253 365";
 constexpr const char* kAnswerMiddle = "540 365";
 constexpr const char* kContinue = "540 1189";
+constexpr const char* kHome = "540 1173";  // the "levels_done" popup's HOME
 
 struct Played {
     GameRun run;
@@ -151,6 +152,41 @@ TEST(GameLoopTest, AutoplayPicksALevelFromTheLevelListFirst) {
     EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "level_list"}}).empty());
     EXPECT_EQ(LevelsLoaded(played.trace), std::vector<int>{1}) << "level 2 is index 1; nothing else was started";
     EXPECT_FALSE(Find(played.trace, "prefs", {{"key", "last_level"}, {"value", "1"}}).empty()) << "the pick is saved";
+}
+
+}  // namespace
+
+namespace {
+
+// After the last level the "levels_done" popup's HOME goes back to the home screen, whose PLAY works
+// again. The answers are the ones autoplay gave in a first run, at the same times after the load.
+TEST(GameLoopTest, HomeAfterTheLastLevelGoesBackToAPlayableHomeScreen) {
+    TempFolder folder;
+    Played picked = Play(folder, "picked", {"--scene", "Home", "--autoplay", "--pick-level", "3", "--levels", "1"});
+    ASSERT_EQ(picked.run.exitCode, 0) << picked.run.err;
+    ASSERT_FALSE(Find(picked.trace, "popup.show", {{"id", "levels_done"}}).empty());
+    const double loadedAt = Find(picked.trace, "level.load").at(0)["time"];
+    const double doneAt = Find(picked.trace, "popup.show", {{"id", "levels_done"}}).at(0)["time"];
+
+    const double playAt = 1.0, offset = playAt + 0.05 - loadedAt;
+    std::string script = "AT " + std::to_string(playAt) + " tap " + kPlay + "\n";
+    for (const json& tap : From(picked.trace, "level.load", json::object())) {
+        if (tap["event"] != "autoplay") continue;
+        const std::string action = tap["action"];
+        const std::size_t at = action.find(" at ");
+        std::string point = action.substr(at + 4);
+        point[point.find(',')] = ' ';
+        script += "AT " + std::to_string(static_cast<double>(tap["time"]) + offset) + " tap " + point + "\n";
+    }
+    const double homeAt = doneAt + offset + 1.5;
+    script += "AT " + std::to_string(homeAt) + " tap " + kHome + "\n";
+    script += "AT " + std::to_string(homeAt + 3.5) + " tap " + kPlay + "\n";
+    Played replayed = PlayScript(folder, "home", script, homeAt + 5);
+    ASSERT_EQ(replayed.run.exitCode, 0) << replayed.run.err;
+    ASSERT_FALSE(Find(replayed.trace, "popup.show", {{"id", "levels_done"}}).empty()) << "the same answers win again";
+    const std::vector<json> afterHome = From(replayed.trace, "channel", {{"name", "Events/OnBackToHome"}});
+    ASSERT_FALSE(afterHome.empty());
+    EXPECT_EQ(LevelsLoaded(afterHome), std::vector<int>{2}) << "PLAY on the new home screen plays the last level again";
 }
 
 }  // namespace
