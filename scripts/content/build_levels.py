@@ -336,6 +336,69 @@ def story():
     s.wrong = s.build_wrong([s.turn(0.2, tree, -3, 0.2), s.turn(0.4, tree, 0, 0.2)])
     for icon, ok in (("icon_shovel", False), ("icon_flower", False), ("icon_ladder", True)):
         s.answer(icon, ok)
+    # Level 4: at home in the living room.
+    home = Level(4, "bg_home", "level_1")
+    levels.append(home)
+    s = home.stage("The cat wants to play")
+    cat = s.prop("Cat", "art/props/cat.svg", 8.5, -4.3, order=6)
+    ball = s.prop("Ball", "art/props/ball.svg", 0.9, -1.2, order=12, scale=0.0, feet=False)
+    s.situation = kid_walks_in(s, -1.2) + [s.sound(0.5, "whoosh"), s.move(0.5, cat, [2.6, -4.3 + 1.4, 0], 1.3),
+                                            s.turn(1.9, cat, 8, 0.2), s.turn(2.1, cat, 0, 0.2), s.anim(1.7, TALK),
+                                            s.choice(2.5)]
+    s.right = s.build_right(s.pop_in(0.1, ball, 1.0) + [
+        s.move(0.6, ball, [2.0, -3.7, 0], 0.5, "OutBounce"), s.move(1.1, cat, [2.2, -4.3 + 2.0, 0], 0.2),
+        s.move(1.3, cat, [2.2, -4.3 + 1.4, 0], 0.2, "InQuad"), s.sound(1.2, "star")])
+    s.wrong = s.build_wrong([s.move(0.3, cat, [3.4, -4.3 + 1.4, 0], 0.4)])
+    for icon, ok in (("icon_hammer", False), ("icon_ball", True), ("icon_fire", False)):
+        s.answer(icon, ok)
+
+    s = home.stage("Party time")
+    table = s.prop("Table", "art/props/table.svg", 2.6, -4.2, order=4)
+    cake = s.prop("Cake", "art/icons/icon_cake.svg", 2.6, -1.7, order=5, scale=0.7, feet=False)
+    balloon = s.prop("Balloon", "art/icons/icon_balloon.svg", 0.9, 0.8, order=12, scale=0.0, feet=False)
+    s.situation = [s.anim(0, TALK), s.scale(0.2, cake, [0.8, 0.8, 1], 0.3), s.scale(0.5, cake, [0.7, 0.7, 1], 0.3),
+                   s.anim(1.4, WAVE), s.choice(2.0)]
+    s.right = s.build_right(s.pop_in(0.1, balloon, 1.1) + [s.move(0.7, balloon, [0.9, 3.2, 0], 1.2, "InOutQuad")])
+    s.wrong = s.build_wrong([])
+    for icon, ok in (("icon_balloon", True), ("icon_shovel", False), ("icon_ice", False)):
+        s.answer(icon, ok)
+
+    s = home.stage("Cold day")
+    coat = s.prop("Coat", "art/icons/icon_coat.svg", -1.2, 0.4, order=12, scale=0.0, feet=False)
+    flake = s.prop("Cold", "art/icons/icon_ice.svg", 2.6, 3.6, order=3, scale=0.6, feet=False)
+    s.situation = [s.move(0.2, flake, [2.2, 2.6, 0], 1.0), s.turn(0.2, flake, 45, 1.0, "Linear"), s.anim(0.6, SAD),
+                   s.turn(1.2, "Level/Kid", 3, 0.1), s.turn(1.3, "Level/Kid", -3, 0.1), s.turn(1.4, "Level/Kid", 0, 0.1),
+                   s.choice(1.9)]
+    s.right = s.build_right(s.pop_in(0.1, coat, 1.0) + [s.move(0.6, coat, [-1.2, -0.6, 0], 0.4), s.show(1.0, coat, False),
+                                                        s.show(0.4, flake, False)])
+    s.wrong = s.build_wrong([])
+    for icon, ok in (("icon_fan", False), ("icon_ice", False), ("icon_coat", True)):
+        s.answer(icon, ok)
+
+    # Level 5: the park at night.
+    night = Level(5, "bg_park", "level_6")
+    levels.append(night)
+    s = night.stage("Lost in the dark")
+    dark = s.prop("Dark", "art/ui/popup_dim.svg", 0, 0, order=20, scale=12.0, feet=False)
+    moon = s.prop("Moon", "art/icons/icon_moon.svg", -3.0, 7.5, order=21, scale=0.8, feet=False)
+    torch = s.prop("Torch", "art/icons/icon_torch.svg", 1.4, 0.6, order=22, scale=0.0, feet=False)
+    s.situation = kid_walks_in(s, 0.0) + [s.move(0.3, moon, [-3.0, 5.0, 0], 1.2), s.anim(1.8, SAD), s.choice(2.4)]
+    s.right = s.build_right(s.pop_in(0.1, torch, 1.0) + [s.show(0.5, dark, False), s.turn(0.5, torch, -20, 0.4)])
+    s.wrong = s.build_wrong([])
+    for icon, ok in (("icon_bell", False), ("icon_torch", True), ("icon_rope", False)):
+        s.answer(icon, ok)
+
+    s = night.stage("A hungry cat")
+    cat = s.prop("Cat", "art/props/cat.svg", -8.5, -4.3, order=6)
+    fish = s.prop("Fish", "art/icons/icon_fish.svg", -1.0, -1.0, order=12, scale=0.0, feet=False)
+    s.situation = [s.sound(0.2, "whoosh"), s.move(0.2, cat, [-2.6, -4.3 + 1.4, 0], 1.2), s.anim(1.4, TALK),
+                   s.turn(1.6, cat, -8, 0.2), s.turn(1.8, cat, 0, 0.2), s.choice(2.3)]
+    s.right = s.build_right(s.pop_in(0.1, fish, 0.9) + [s.move(0.6, fish, [-2.4, -2.6, 0], 0.4), s.show(1.0, fish, False),
+                                                        s.move(1.1, cat, [-2.6, -4.3 + 2.0, 0], 0.2),
+                                                        s.move(1.3, cat, [-2.6, -4.3 + 1.4, 0], 0.2, "InQuad")])
+    s.wrong = s.build_wrong([s.move(0.3, cat, [-3.6, -4.3 + 1.4, 0], 0.4)])
+    for icon, ok in (("icon_bone", False), ("icon_bicycle", False), ("icon_fish", True)):
+        s.answer(icon, ok)
     return levels
 
 

@@ -32,6 +32,18 @@ constexpr const char* kAnswerMiddle = "540 365";
 constexpr const char* kContinue = "540 1189";
 constexpr const char* kHome = "540 1173";  // the "levels_done" popup's HOME
 
+// How many levels the shipped game has.
+int LevelCount() {
+    const json container = json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Levels/LevelsContainer.json"));
+    return static_cast<int>(container["fields"]["_levels"].size());
+}
+
+std::vector<int> AllLevels() {
+    std::vector<int> indexes;
+    for (int i = 0; i < LevelCount(); ++i) indexes.push_back(i);
+    return indexes;
+}
+
 struct Played {
     GameRun run;
     std::vector<json> trace;
@@ -81,9 +93,11 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     TempFolder folder;
     Played played = Play(folder, "autoplay", {"--autoplay", "--wrong-rate", "0.3"});
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
-    EXPECT_EQ(LevelsLoaded(played.trace), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), 3u);
-    EXPECT_EQ(Find(played.trace, "popup.show", {{"id", "level_completed"}}).size(), 3u);
+    const std::size_t levels = static_cast<std::size_t>(LevelCount());
+    ASSERT_GE(levels, 3u);
+    EXPECT_EQ(LevelsLoaded(played.trace), AllLevels());
+    EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), levels);
+    EXPECT_EQ(Find(played.trace, "popup.show", {{"id", "level_completed"}}).size(), levels);
     ASSERT_EQ(Find(played.trace, "popup.show", {{"id", "levels_done"}}).size(), 1u);
     EXPECT_EQ(played.trace.back()["id"], "levels_done") << "the run ends once the last popup is up";
     EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "wrong"}}).empty()) << "a wrong rate of 0.3 loses somewhere";
@@ -91,7 +105,7 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     EXPECT_FALSE(Find(played.trace, "audio.play", {{"clip", "sounds/right.wav"}}).empty());
     for (const auto& [name, count] : Milestones(played.trace)) EXPECT_EQ(count, 1) << name << " is sent once, even when retried";
     EXPECT_EQ(Milestones(played.trace).count("level_01_1"), 1u);
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= LevelCount(); ++level) {
         const fs::path capture = folder / "autoplay" / "captures" / ("level_0" + std::to_string(level) + ".png");
         EXPECT_TRUE(fs::exists(capture)) << capture;
     }
@@ -162,7 +176,8 @@ namespace {
 // again. The answers are the ones autoplay gave in a first run, at the same times after the load.
 TEST(GameLoopTest, HomeAfterTheLastLevelGoesBackToAPlayableHomeScreen) {
     TempFolder folder;
-    Played picked = Play(folder, "picked", {"--scene", "Home", "--autoplay", "--pick-level", "3", "--levels", "1"});
+    const std::string last = std::to_string(LevelCount());
+    Played picked = Play(folder, "picked", {"--scene", "Home", "--autoplay", "--pick-level", last, "--levels", "1"});
     ASSERT_EQ(picked.run.exitCode, 0) << picked.run.err;
     ASSERT_FALSE(Find(picked.trace, "popup.show", {{"id", "levels_done"}}).empty());
     const double loadedAt = Find(picked.trace, "level.load").at(0)["time"];
@@ -186,7 +201,8 @@ TEST(GameLoopTest, HomeAfterTheLastLevelGoesBackToAPlayableHomeScreen) {
     ASSERT_FALSE(Find(replayed.trace, "popup.show", {{"id", "levels_done"}}).empty()) << "the same answers win again";
     const std::vector<json> afterHome = From(replayed.trace, "channel", {{"name", "Events/OnBackToHome"}});
     ASSERT_FALSE(afterHome.empty());
-    EXPECT_EQ(LevelsLoaded(afterHome), std::vector<int>{2}) << "PLAY on the new home screen plays the last level again";
+    EXPECT_EQ(LevelsLoaded(afterHome), std::vector<int>{LevelCount() - 1})
+        << "PLAY on the new home screen plays the last level again";
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ TEST_F(LevelListPopupTest, ACaptureShowsTheTilesInsideThePanel) {
         }
         EXPECT_GT(covered, samples / 2) << "the art uses the cream too, so not every sample differs";
         const auto& tile = static_cast<tarn::RectTransform&>(item->transform()).worldCorners();
-        EXPECT_TRUE(isPanel(pixelAt((corners[0].x + corners[2].x) / 2, tile[0].y - 20)));
+        // Just below: the gap to a tile of the next row is narrower than a tile's own margin.
+        EXPECT_TRUE(isPanel(pixelAt((corners[0].x + corners[2].x) / 2, tile[0].y - 8)));
     }
 }
