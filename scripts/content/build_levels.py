@@ -238,7 +238,7 @@ def story():
     s = park.stage("Rain")
     cloud = s.prop("Cloud", "art/props/cloud_rain.svg", 9, 4.5, order=3, feet=False)
     drops = rain_drops(s, 0.4)
-    umbrella = s.prop("Umbrella", "art/icons/icon_umbrella.svg", 0.6, 2.4, order=12, scale=0.0, feet=False)
+    umbrella = s.prop("Umbrella", "art/icons/icon_umbrella.svg", 0.5, 3.3, order=12, scale=0.0, feet=False)
     s.situation = kid_walks_in(s, 0.0) + [s.sound(0.6, "whoosh"), s.move(0.6, cloud, [0.4, 4.5, 0], 1.4)]
     puddle = s.prop("Puddle", "art/props/puddle.svg", 1.6, -4.5, order=2, scale=0.0)
     for wave in range(2):
