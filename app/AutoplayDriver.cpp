@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Input.h"
+#include "engine/device/Screen.h"
 #include "engine/scroll/ScrollView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -172,34 +173,21 @@ void AutoplayDriver::DragList(tarn::GameObject& list) {
     std::vector<LevelItem*> items;
     CollectComponents(list, items);
     int lowest = -1;
-    for (LevelItem* item : items) lowest = std::max(lowest, item->cellIndex());
-    auto* rect = dynamic_cast<tarn::RectTransform*>(&list.transform());
-    if (!rect) return;
-    const auto corners = rect->worldCorners();
-    tarn::UiDrawList drawList;
-    drawList.Build(_runtime);
-    // The list's own rectangle on the screen, from the draw item of any graphic inside it.
-    tarn::Vector2 center{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    float height = corners[2].y - corners[0].y;
-    if (auto* graphic = list.GetComponentInChildren<tarn::Graphic>()) {
-        for (const tarn::UiDrawItem& item : drawList.items()) {
-            if (item.graphic != graphic) continue;
-            const tarn::Rect local = rect->rect();
-            const tarn::Vector3 a = item.frameFromLocal.MultiplyPoint({local.x, local.y, 0});
-            const tarn::Vector3 b = item.frameFromLocal.MultiplyPoint({local.xMax(), local.yMax(), 0});
-            center = {(a.x + b.x) / 2, drawList.frameSize().y - (a.y + b.y) / 2};
-            height = std::abs(b.y - a.y);
-            break;
-        }
+    std::optional<tarn::Rect> grip;
+    for (LevelItem* item : items) {
+        lowest = std::max(lowest, item->cellIndex());
+        if (!grip) grip = ScreenRectOf(item->gameObject());
     }
+    if (!grip) return;
     // Items further down the list come into view by dragging up; earlier ones by dragging down.
     const float direction = _options.pickLevel - 1 > lowest ? 1.0f : -1.0f;
-    const float reach = height * 0.3f * direction;
+    const float reach = tarn::Screen::Of(_runtime).size().y * 0.2f * direction;
+    const tarn::Vector2 from{grip->x + grip->width / 2, grip->y + grip->height / 2};
     tarn::Input& input = tarn::Input::Of(_runtime);
-    input.QueuePointerDown({center.x, center.y - reach});
-    input.QueuePointerMove({center.x, center.y});
-    input.QueuePointerMove({center.x, center.y + reach});
-    input.QueuePointerUp({center.x, center.y + reach});
+    input.QueuePointerDown(from);
+    input.QueuePointerMove({from.x, from.y + reach / 2});
+    input.QueuePointerMove({from.x, from.y + reach});
+    input.QueuePointerUp({from.x, from.y + reach});
     _lastAction = "drag the level list";
     if (tarn::EventTrace* trace = tarn::EventTrace::Of(_runtime)) trace->Record("autoplay", {{"action", _lastAction}});
     _restUntil = Now() + kRestSeconds;
@@ -231,7 +219,7 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
     return Target{chosen, {}, correct ? "right answer" : "wrong answer"};
 }
 
-std::optional<tarn::Vector2> AutoplayDriver::TapPoint(tarn::GameObject& object) const {
+std::optional<tarn::Rect> AutoplayDriver::ScreenRectOf(tarn::GameObject& object) const {
     auto* rect = dynamic_cast<tarn::RectTransform*>(&object.transform());
     auto* graphic = object.GetComponent<tarn::Graphic>();
     if (!rect || !graphic) return std::nullopt;
@@ -240,11 +228,20 @@ std::optional<tarn::Vector2> AutoplayDriver::TapPoint(tarn::GameObject& object) 
     for (const tarn::UiDrawItem& item : list.items()) {
         if (item.graphic != graphic) continue;
         const tarn::Rect local = rect->rect();
-        const tarn::Vector3 frame = item.frameFromLocal.MultiplyPoint({local.x + local.width / 2, local.y + local.height / 2, 0});
-        const tarn::Vector2 screen{frame.x, list.frameSize().y - frame.y};
-        // Only what the pointer would really hit: not while something covers it or it is still moving in.
-        if (tarn::UiSystem::Of(_runtime).ReceiverAt(screen) != &object) return std::nullopt;
-        return screen;
+        const tarn::Vector3 a = item.frameFromLocal.MultiplyPoint({local.x, local.y, 0});
+        const tarn::Vector3 b = item.frameFromLocal.MultiplyPoint({local.xMax(), local.yMax(), 0});
+        // Frame pixels have y down; screen points y up.
+        const float height = list.frameSize().y;
+        return tarn::Rect{std::min(a.x, b.x), height - std::max(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
     return std::nullopt;
+}
+
+std::optional<tarn::Vector2> AutoplayDriver::TapPoint(tarn::GameObject& object) const {
+    std::optional<tarn::Rect> rect = ScreenRectOf(object);
+    if (!rect) return std::nullopt;
+    const tarn::Vector2 screen{rect->x + rect->width / 2, rect->y + rect->height / 2};
+    // Only what the pointer would really hit: not while something covers it or it is still moving in.
+    if (tarn::UiSystem::Of(_runtime).ReceiverAt(screen) != &object) return std::nullopt;
+    return screen;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/RenderTypes.h"
 
 namespace tarn {
 class GameObject;
@@ -64,6 +65,8 @@ private:
     std::optional<Target> AnswerTarget();
     std::optional<Target> LevelListTarget(tarn::GameObject& popup);
     void DragList(tarn::GameObject& list);
+    // The object's rectangle in screen points, through the draw item of its own graphic.
+    std::optional<tarn::Rect> ScreenRectOf(tarn::GameObject& object) const;
     std::optional<tarn::Vector2> TapPoint(tarn::GameObject& object) const;
     void Act(const Target& target, tarn::Vector2 point);
     void TrackPopups(const std::string& topPopupId);
