@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -171,10 +170,9 @@ TEST(GameTraceTest, ScriptedInputAndTheGameLoopShowInTheTrace) {
     EXPECT_FALSE(Find(trace, "popup.show", {{"id", "done"}}).empty());
     EXPECT_FALSE(Find(trace, "popup.hide", {{"id", "done"}}).empty());
     EXPECT_FALSE(Find(trace, "prefs", {{"key", "test_last_level"}, {"value", "1"}}).empty());
-    // The services of a normal run: the ad manager's calls and hooks, the log.
+    // The services of a normal run: the ad manager's first call (the SDK is not ready this early,
+    // so nothing is asked of any ad format yet), the log.
     EXPECT_FALSE(Find(trace, "ad", {{"op", "Initialise"}}).empty());
-    auto ads = Find(trace, "ad");
-    EXPECT_TRUE(std::any_of(ads.begin(), ads.end(), [](const json& line) { return line.contains("format"); }));
     EXPECT_FALSE(Find(trace, "log").empty());
 }
 

@@ -195,19 +195,29 @@ void AdvertisementsManager::LoadRewardedAd() {
     if (tarn::AdMediationSdk* sdk = Sdk()) sdk->LoadRewardedAd(RewardedAdUnitId);
 }
 
-void AdvertisementsManager::ShowRewardedAd(CompletedCallBack completedCallBack) {
+void AdvertisementsManager::ShowRewardedAd(CompletedCallBack completedCallBack, CompletedCallBack failedCallBack) {
     if (IsRemoveAds()) {
         if (completedCallBack) completedCallBack();
         return;
     }
     _RewardedCompletedAction = std::move(completedCallBack);
+    _RewardedFailedAction = std::move(failedCallBack);
     tarn::AdMediationSdk* sdk = Sdk();
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
         sdk->ShowRewardedAd(RewardedAdUnitId);
     } else {
         tarn::Log::Info("Ad not ready");
         LoadRewardedAd();
+        if (_RewardedFailedAction) FailRewardedRequest();
     }
+}
+
+void AdvertisementsManager::FailRewardedRequest() {
+    // Taken out before it runs, so a request made by the callback itself is kept.
+    CompletedCallBack failed = std::move(_RewardedFailedAction);
+    _RewardedFailedAction = nullptr;
+    _RewardedCompletedAction = nullptr;
+    if (failed) failed();
 }
 
 void AdvertisementsManager::OnRewardedAdLoadedEvent(const std::string&, const tarn::AdInfo&) {
@@ -225,6 +235,8 @@ void AdvertisementsManager::OnRewardedAdFailedEvent(const std::string&, const ta
 void AdvertisementsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const tarn::AdErrorInfo& errorInfo, const tarn::AdInfo&) {
     tarn::Log::Warning("Rewarded ad failed to display with error code: " + CodeText(errorInfo));
     LoadRewardedAd();
+    // No close will follow: the player must hear that the video did not play.
+    FailRewardedRequest();
 }
 
 void AdvertisementsManager::OnRewardedAdDisplayedEvent(const std::string&, const tarn::AdInfo&) {
@@ -237,6 +249,7 @@ void AdvertisementsManager::OnRewardedAdDismissedEvent(const std::string&, const
     tarn::Log::Info("Rewarded ad dismissed");
     CompletedCallBack completed = std::move(_RewardedCompletedAction);
     _RewardedCompletedAction = nullptr;
+    _RewardedFailedAction = nullptr;
     if (completed) completed();
     LoadRewardedAd();
 }
@@ -275,6 +288,8 @@ void AdvertisementsManager::InitializeBannerAds() {
     hooks.revenuePaid.AddListener(Handler(&AdvertisementsManager::OnBannerAdRevenuePaidEvent));
     sdk->CreateBanner(BannerAdUnitId, tarn::BannerPosition::BottomCenter);
     sdk->SetBannerBackgroundColor(BannerAdUnitId, tarn::Color(0, 0, 0, 1));
+    _isBannerCreated = true;
+    if (_isBannerWanted) ApplyBannerVisibility();
 }
 
 void AdvertisementsManager::InitializeMRecAds() {
@@ -292,27 +307,39 @@ void AdvertisementsManager::InitializeMRecAds() {
     const float x = (safeArea.width / density - tarn::AdMediationSdk::kMRecWidth) * 0.5f;
     const float y = safeArea.height / density - (bannerHeight + tarn::AdMediationSdk::kMRecHeight + 25);
     sdk->CreateMRec(MRecAdUnitId, x, y);
+    _isMRecCreated = true;
+    if (_isMRecWanted) ApplyMRecVisibility();
 }
 
 void AdvertisementsManager::VisibleBanner(bool isBannerShowing) {
-    tarn::AdMediationSdk* sdk = Sdk();
-    if (isBannerShowing) {
-        if (sdk) sdk->ShowBanner(BannerAdUnitId);
-        tarn::Log::Info("Show Banner");
-    } else {
-        if (sdk) sdk->HideBanner(BannerAdUnitId);
-        tarn::Log::Info("Hide Banner");
-    }
+    _isBannerWanted = isBannerShowing && !IsRemoveAds();
+    tarn::Log::Info(_isBannerWanted ? "Show Banner" : "Hide Banner");
+    if (_isBannerCreated) ApplyBannerVisibility();
 }
 
 void AdvertisementsManager::VisibleMRec(bool isMRecShowing) {
+    _isMRecWanted = isMRecShowing && !IsRemoveAds();
+    tarn::Log::Info(_isMRecWanted ? "Show MREC" : "Hide MREC");
+    if (_isMRecCreated) ApplyMRecVisibility();
+}
+
+void AdvertisementsManager::ApplyBannerVisibility() {
     tarn::AdMediationSdk* sdk = Sdk();
-    if (isMRecShowing) {
-        if (sdk) sdk->ShowMRec(MRecAdUnitId);
-        tarn::Log::Info("Show MREC");
+    if (!sdk) return;
+    if (_isBannerWanted) {
+        sdk->ShowBanner(BannerAdUnitId);
     } else {
-        if (sdk) sdk->HideMRec(MRecAdUnitId);
-        tarn::Log::Info("Hide MREC");
+        sdk->HideBanner(BannerAdUnitId);
+    }
+}
+
+void AdvertisementsManager::ApplyMRecVisibility() {
+    tarn::AdMediationSdk* sdk = Sdk();
+    if (!sdk) return;
+    if (_isMRecWanted) {
+        sdk->ShowMRec(MRecAdUnitId);
+    } else {
+        sdk->HideMRec(MRecAdUnitId);
     }
 }
 

@@ -47,8 +47,14 @@ public:
     bool IsRewardAdsAvailable() const;
 
     void ShowInterstitial(CompletedCallBack completedCallBack);
-    void ShowRewardedAd(CompletedCallBack completedCallBack);
+    // With a failedCallBack, the request ends in exactly one of the two: the completion when the
+    // video is closed (or at once with ads removed), the failure when no video is ready or it
+    // cannot be displayed. Without one, a request with no video ready keeps its completion for the
+    // next close. A video that fails to display always ends its request.
+    void ShowRewardedAd(CompletedCallBack completedCallBack, CompletedCallBack failedCallBack = nullptr);
     void ShowAppOpenAd();
+    // The wish is kept: asked before the SDK is ready, it is applied once the view exists. With
+    // ads removed a show request hides the view instead.
     void VisibleBanner(bool isBannerShowing);
     void VisibleMRec(bool isMRecShowing);
 
@@ -94,6 +100,12 @@ private:
     void OnMRecAdClickedEvent(const std::string& adUnitId, const tarn::AdInfo& adInfo);
     void OnMRecAdRevenuePaidEvent(const std::string& adUnitId, const tarn::AdInfo& adInfo);
 
+    // Ends the rewarded request that waits, through its failure callback if it has one.
+    void FailRewardedRequest();
+    // Puts the banner or MREC in the state last asked for, once the SDK has created it.
+    void ApplyBannerVisibility();
+    void ApplyMRecVisibility();
+
     // The runtime's SDK, or nullptr (logged once): looked up on each use, as services can be replaced.
     tarn::AdMediationSdk* Sdk();
     // Binds a handler of this manager to an SDK hook; a handler outliving the manager does nothing.
@@ -127,7 +139,13 @@ private:
     int rewardedInterstitialRetryAttempt = 0;
     CompletedCallBack _InterstitialCompletedAction;
     CompletedCallBack _RewardedCompletedAction;
+    CompletedCallBack _RewardedFailedAction;
     bool _isSkipInterstitialAd = false;
+    // The banner and MREC visibility last asked for, and whether the SDK has created each view.
+    bool _isBannerWanted = false;
+    bool _isMRecWanted = false;
+    bool _isBannerCreated = false;
+    bool _isMRecCreated = false;
 
     bool _sdkMissingReported = false;
     mutable bool _prefsMissingReported = false;

@@ -16,17 +16,28 @@ namespace {
 class AdDrivenButtonsTest : public AdsFixture {
 protected:
     void SpawnButton(bool isRewardVideo) {
-        json finish = json::array({content::Call(content::ComponentRef("Root", "TestJournal"), "Note", "finished")});
+        auto note = [](const char* text) { return json::array({content::Call(content::ComponentRef("Root", "TestJournal"), "Note", text)}); };
         json components = json::array(
             {content::Component("TestJournal"),
-             content::Component("WatchVideoAdsHierarchy", {{"_isRewardVideo", isRewardVideo}, {"onFinishWatchVideoEvent", finish}}),
+             content::Component("WatchVideoAdsHierarchy", {{"_isRewardVideo", isRewardVideo},
+                                                           {"onFinishWatchVideoEvent", note("finished")},
+                                                           {"onFailedWatchVideoEvent", note("unavailable")},
+                                                           {"onAdsAvailableEvent", note("available")}}),
              content::Component("VisibleMrecInspector")});
         session.Write("Prefab/Button" + std::to_string(spawned), content::Template(content::Node("Root", components)));
         button = session.Instantiate("Prefab/Button" + std::to_string(spawned++));
         ASSERT_NE(button, nullptr) << session.Errors();
         journal = button->GetComponent<game_test::TestJournal>();
     }
-    std::size_t Finished() const { return journal->entries.size(); }
+    std::size_t Finished() const { return Notes("finished").size(); }
+    // The journal's notes, oldest first, of the given texts (all without).
+    std::vector<std::string> Notes(const std::string& only = {}) const {
+        std::vector<std::string> texts;
+        for (const auto& entry : journal->entries) {
+            if (only.empty() || entry.text == only) texts.push_back(entry.text);
+        }
+        return texts;
+    }
     void Press() { button->GetComponent<WatchVideoAdsHierarchy>()->OnWatchVideo(); }
 
     tarn::GameObject* button = nullptr;
@@ -78,20 +89,49 @@ TEST_F(AdDrivenButtonsTest, WatchVideoAsksForTheRightFormatAndRunsFinishWhenTheM
     }
 }
 
-TEST_F(AdDrivenButtonsTest, WatchVideoWithNoAdReadyRunsNothingUntilTheNextCloseOfThatFormat) {
+TEST_F(AdDrivenButtonsTest, ARewardedButtonSaysWhenAVideoCanBeWatchedAndWhenOneFailed) {
+    using Texts = std::vector<std::string>;
+    config.rewarded.displayFailureRate = {1};
     Launch();
     SpawnButton(true);
+    Steps(1);
+    EXPECT_EQ(Notes(), (Texts{"unavailable"})) << "nothing is loaded yet";
     Press();
-    EXPECT_EQ(Finished(), 0u);
+    EXPECT_EQ(Notes(), (Texts{"unavailable", "unavailable"})) << "pressed with no video ready";
     Seconds(1.6);
-    EXPECT_EQ(Finished(), 0u) << "loading an ad does not complete the request";
-    manager->ShowRewardedAd(nullptr);
-    CloseAd();
-    EXPECT_EQ(Finished(), 0u) << "a later request replaced the pending completion";
-    Seconds(1.6);
+    EXPECT_EQ(Notes(), (Texts{"unavailable", "unavailable", "available"}));
     Press();
+    Steps(2);
+    EXPECT_EQ(Notes(), (Texts{"unavailable", "unavailable", "available", "unavailable"})) << "the video failed to display";
+    network->config().rewarded.displayFailureRate = {0};
+    Seconds(1.1);
+    EXPECT_EQ(Notes().back(), "available") << "the reload after the failure";
+    Press();
+    Seconds(2);
+    const std::size_t whileShown = Notes().size();
+    EXPECT_EQ(Notes().back(), "available") << "nothing while the video is on screen";
     CloseAd();
+    ASSERT_GT(Notes().size(), whileShown);
+    EXPECT_EQ(Notes()[whileShown], "finished");
     EXPECT_EQ(Finished(), 1u);
+
+    const std::size_t beforeEnable = Notes().size();
+    button->SetActive(false);
+    button->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(Notes().size(), beforeEnable + 1);
+    EXPECT_EQ(Notes().back(), "unavailable") << "told again after an enable: the next video is still loading";
+}
+
+TEST_F(AdDrivenButtonsTest, WithAdsRemovedARewardedButtonIsAlwaysWatchable) {
+    session.prefs()->SetInt("remove_ads", 1);
+    Launch(false);
+    SpawnButton(true);
+    Steps(2);
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"available"}));
+    Press();
+    EXPECT_EQ(Finished(), 1u);
+    session.prefs()->DeleteKey("remove_ads");
 }
 
 TEST_F(AdDrivenButtonsTest, WatchVideoWithoutAdManagerDoesNothing) {

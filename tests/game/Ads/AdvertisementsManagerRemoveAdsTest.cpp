@@ -53,16 +53,31 @@ TEST_F(AdvertisementsManagerRemoveAdsTest, WithoutACallbackARemovedAdDoesNothing
     EXPECT_TRUE(tarn::Log::Entries().empty());
 }
 
-TEST_F(AdvertisementsManagerRemoveAdsTest, RemoveAdsLeavesBannerMRecAndAppOpenAlone) {
+TEST_F(AdvertisementsManagerRemoveAdsTest, RemovedAdsKeepTheBannerAndTheMRecHiddenAndLeaveAppOpenAlone) {
     session.prefs()->SetInt("remove_ads", 1);
+    Launch();
+    manager->VisibleBanner(true);  // before the SDK is ready
+    Seconds(1.6);
+    manager->VisibleMRec(true);
+    manager->ShowAppOpenAd();
+    Seconds(1);
+    EXPECT_FALSE(network->FindAdView(kAndroid[Banner])->showing);
+    EXPECT_FALSE(network->FindAdView(kAndroid[MRec])->showing);
+    EXPECT_TRUE(Requests("ShowBanner").empty() && Requests("ShowMRec").empty());
+    EXPECT_EQ(network->FindAdView(kAndroid[Banner])->impressions + network->FindAdView(kAndroid[MRec])->impressions, 0);
+    ASSERT_NE(network->CurrentFullscreenAd(), nullptr);
+    EXPECT_EQ(network->CurrentFullscreenAd()->format(), tarn::AdFormat::AppOpen);
+}
+
+TEST_F(AdvertisementsManagerRemoveAdsTest, ViewsShownBeforeAdsWereRemovedHideAtTheNextRequest) {
     LaunchReady();
     manager->VisibleBanner(true);
     manager->VisibleMRec(true);
-    manager->ShowAppOpenAd();
-    EXPECT_TRUE(network->FindAdView(kAndroid[Banner])->showing);
-    EXPECT_TRUE(network->FindAdView(kAndroid[MRec])->showing);
-    ASSERT_NE(network->CurrentFullscreenAd(), nullptr);
-    EXPECT_EQ(network->CurrentFullscreenAd()->format(), tarn::AdFormat::AppOpen);
+    session.prefs()->SetInt("remove_ads", 1);
+    manager->VisibleBanner(true);
+    manager->VisibleMRec(true);
+    EXPECT_FALSE(network->FindAdView(kAndroid[Banner])->showing);
+    EXPECT_FALSE(network->FindAdView(kAndroid[MRec])->showing);
 }
 
 TEST_F(AdvertisementsManagerRemoveAdsTest, RemoveAdsIsReadOnEveryRequest) {

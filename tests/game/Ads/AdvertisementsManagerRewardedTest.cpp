@@ -76,6 +76,60 @@ TEST_F(AdvertisementsManagerRewardedTest, NotReadyOrFailingToDisplayRunsNothingA
     EXPECT_TRUE(Requests("ShowRewardedAd").size() == 1u);
 }
 
+TEST_F(AdvertisementsManagerRewardedTest, ARequestWithAFailureCallbackEndsInExactlyOneOfItsCallbacks) {
+    struct Case {
+        const char* name;
+        float displayFailureRate;
+        bool ready;
+        bool removed;
+        int completed, failed;
+    };
+    const std::vector<Case> cases = {
+        {"shown and closed", 0, true, false, 1, 0},
+        {"fails to display", 1, true, false, 0, 1},
+        {"not ready", 0, false, false, 0, 1},
+        {"ads removed", 1, false, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarn::Log::ClearEntries();
+        session.Restart();
+        session.prefs()->DeleteKey("remove_ads");
+        if (c.removed) session.prefs()->SetInt("remove_ads", 1);
+        config.rewarded.displayFailureRate = {c.displayFailureRate};
+        Launch();
+        Seconds(c.ready ? 1.6 : 0.1);
+        int completed = 0, failed = 0;
+        manager->ShowRewardedAd([&] { ++completed; }, [&] { ++failed; });
+        Steps(1);
+        if (network->CurrentFullscreenAd()) CloseAd();
+        EXPECT_EQ(completed, c.completed);
+        EXPECT_EQ(failed, c.failed);
+        // A video that comes later, shown for another request, does not end this one again.
+        Seconds(3);
+        if (network->IsRewardedAdReady(kAndroid[Rewarded])) {
+            network->config().rewarded.displayFailureRate = {0};
+            network->ShowRewardedAd(kAndroid[Rewarded]);
+            CloseAd();
+        }
+        EXPECT_EQ(completed + failed, 1);
+    }
+}
+
+TEST_F(AdvertisementsManagerRewardedTest, AVideoThatFailsToDisplayEndsItsRequest) {
+    config.rewarded.displayFailureRate = {1};
+    LaunchReady();
+    int completed = 0;
+    manager->ShowRewardedAd([&] { ++completed; });
+    Steps(1);
+    network->config().rewarded.displayFailureRate = {0};
+    Seconds(1.1);
+    ASSERT_TRUE(network->IsRewardedAdReady(kAndroid[Rewarded])) << "reloaded after the failure";
+    network->ShowRewardedAd(kAndroid[Rewarded]);
+    CloseAd();
+    EXPECT_EQ(completed, 0) << "no close belongs to a video that never played";
+}
+
 TEST_F(AdvertisementsManagerRewardedTest, RewardedVideosHaveNoCooldown) {
     LaunchReady();
     int completed = 0;

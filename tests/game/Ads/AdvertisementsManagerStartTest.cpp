@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <set>
 
 #include "Ads/Core/AdvertisementsManager.h"
+#include "engine/ads/SimulatedAdNetworkSettings.h"
 #include "tests/game/Ads/AdsFixture.h"
 
 using namespace ads_test;
@@ -131,6 +133,11 @@ TEST(AdvertisementsManagerContentTest, TheGameContentDeclaresTheManagerAndTheNet
     tarn::ObjectTemplate* prefab = library.LoadTemplate(AdvertisementsManagerInitializeOnLoad::kResourcePath);
     ASSERT_NE(prefab, nullptr);
     ASSERT_NE(library.LoadAsset(tarn::SimulatedAdNetwork::kSettingsPath), nullptr);
+    // Every network a run can pick with --ad-network.
+    for (const auto& entry : std::filesystem::directory_iterator(TARN_SOURCE_DIR "/content/ads")) {
+        const std::string path = "ads/" + entry.path().stem().string();
+        EXPECT_NE(dynamic_cast<tarn::SimulatedAdNetworkSettings*>(library.LoadAsset(path)), nullptr) << path;
+    }
     for (const auto& error : library.errors()) ADD_FAILURE() << error.ToString();
 
     tarn::GameObject* created = runtime.Instantiate(*prefab);

@@ -39,16 +39,31 @@ TEST_F(AdvertisementsManagerViewsTest, VisibleBannerAndVisibleMRecShowAndHideAtO
     EXPECT_EQ(network->FindAdView(kAndroid[Banner])->impressions, 1) << "the same creative shown again counts once";
 }
 
-TEST_F(AdvertisementsManagerViewsTest, ShowingBeforeInitialisationFindsNoViewAndLaterOnesStartHidden) {
-    Launch();
-    Steps(1);
-    manager->VisibleMRec(true);
-    manager->VisibleBanner(true);
-    EXPECT_TRUE(tarn::Log::Contains("Show MREC"));
-    EXPECT_TRUE(tarn::Log::Contains("ShowMRec for ad unit 'a000000000000005', which has no MREC"));
-    Seconds(2);
-    EXPECT_FALSE(network->FindAdView(kAndroid[MRec])->showing) << "created hidden whatever was asked before";
-    EXPECT_FALSE(network->FindAdView(kAndroid[Banner])->showing);
+TEST_F(AdvertisementsManagerViewsTest, WhatWasAskedBeforeInitialisationIsAppliedOnceTheViewsExist) {
+    struct Case {
+        std::vector<bool> bannerAsks, mrecAsks;
+        bool bannerShown, mrecShown;
+    };
+    const std::vector<Case> cases = {
+        {{true}, {true}, true, true},
+        {{true, false}, {false, true}, false, true},
+        {{}, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        tarn::Log::ClearEntries();
+        session.Restart();
+        Launch();
+        Steps(1);
+        for (bool visible : c.bannerAsks) manager->VisibleBanner(visible);
+        for (bool visible : c.mrecAsks) manager->VisibleMRec(visible);
+        EXPECT_TRUE(Requests("ShowBanner").empty() && Requests("ShowMRec").empty()) << "nothing to show yet";
+        Seconds(2);
+        ASSERT_NE(network->FindAdView(kAndroid[Banner]), nullptr);
+        EXPECT_EQ(network->FindAdView(kAndroid[Banner])->showing, c.bannerShown);
+        EXPECT_EQ(network->FindAdView(kAndroid[MRec])->showing, c.mrecShown);
+        EXPECT_EQ(network->FindAdView(kAndroid[Banner])->impressions, c.bannerShown ? 1 : 0);
+        for (const auto& entry : tarn::Log::Entries()) EXPECT_EQ(entry.text.find("which has no"), std::string::npos) << entry.text;
+    }
 }
 
 TEST_F(AdvertisementsManagerViewsTest, ViewClicksAreLogged) {
