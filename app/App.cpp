@@ -116,7 +116,15 @@ bool App::Start() {
     InstallAudio();
     InstallRenderer();
     tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, _options.contentDir);
-    tarn::SimulatedAdNetwork& network = tarn::SimulatedAdNetwork::InstallFromContent(runtime, library);
+    const std::string adNetworkPath = "ads/" + _options.adNetwork;
+    if (_options.adNetwork != AppOptions::kDefaultAdNetwork &&
+        !std::filesystem::is_regular_file(std::filesystem::path(_options.contentDir) / (adNetworkPath + ".json"))) {
+        std::fprintf(stderr, "cannot start: no ad network settings '%s' in %s (%s.json)\n", _options.adNetwork.c_str(),
+                     _options.contentDir.c_str(), adNetworkPath.c_str());
+        _failed = true;
+        return false;
+    }
+    tarn::SimulatedAdNetwork& network = tarn::SimulatedAdNetwork::InstallFromContent(runtime, library, adNetworkPath);
     if (_trace) {
         network.SetObserver([trace = _trace](std::string_view operation, std::string_view hook, std::string_view format) {
             tarn::EventTrace::Line fields = operation.empty() ? tarn::EventTrace::Line{{"hook", hook}}

@@ -68,6 +68,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
             return AppOptions::ParseCapture(text, reason) ? std::string() : reason;
         });
     app.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
+    app.add_option("--ad-network", options.adNetwork,
+                   "Ad network settings, from ads/NAME.json in the content folder (default simulated_network)")
+        ->type_name("NAME");
     app.add_option("--seed", options.seed, "Seed of every random choice");
     app.add_option("--check-content", options.checkContent,
                    "Check every content file under DIR, print each fault, exit 1 on any")

@@ -23,6 +23,10 @@ struct AppOptions {
     std::string scene = "Loading";
     std::vector<ScheduledCapture> captures;
     std::string contentDir;
+    // The simulated ad network's settings: ads/NAME.json in the content folder. Without the
+    // default file the network runs with its own defaults; another name must exist.
+    static constexpr const char* kDefaultAdNetwork = "simulated_network";
+    std::string adNetwork = kDefaultAdNetwork;
     std::uint32_t seed = 1;
     // Set: check the content under this folder and exit.
     std::string checkContent;

@@ -96,6 +96,7 @@ void AutoplayDriver::Act(const Target& target, tarn::Vector2 point) {
     }
     if (tarn::EventTrace* trace = tarn::EventTrace::Of(_runtime)) trace->Record("autoplay", {{"action", _lastAction}});
     if (target.picksLevel) _levelPicked = true;
+    if (target.label == "WatchButton") _watchTaken = true;
     _candidateKey.clear();
     _restUntil = Now() + kRestSeconds;
     _chosenAnswer = nullptr;
@@ -132,6 +133,7 @@ void AutoplayDriver::TrackPopups(const std::string& topPopupId) {
     if (topPopupId == _topPopupId) return;
     const bool leftCompleted = _topPopupId == "level_completed";
     _topPopupId = topPopupId;
+    _watchTaken = false;
     if (topPopupId == "level_completed") ++_levelsWon;
     if (topPopupId == "levels_done") _finished = true;
     // The last level to play is over once its NEXT has been taken: the game has saved where to go on.
@@ -141,7 +143,10 @@ void AutoplayDriver::TrackPopups(const std::string& topPopupId) {
 std::optional<AutoplayDriver::Target> AutoplayDriver::PopupTarget(const std::string& popupId, tarn::GameObject& popup) {
     const char* buttonName = nullptr;
     if (popupId == "wrong") buttonName = "ContinueButton";
-    if (popupId == "second_chance") buttonName = "WatchButton";
+    if (popupId == "second_chance") {
+        tarn::GameObject* watch = FindDescendant(popup, "WatchButton");
+        buttonName = watch && Interactable(*watch) && !_watchTaken ? "WatchButton" : "ReplayButton";
+    }
     if (popupId == "level_completed") buttonName = "NextButton";
     if (popupId == "level_list" && PickingLevel()) return LevelListTarget(popup);
     if (!buttonName) return Target{nullptr, {}, "popup " + popupId, kPopupSettleSeconds};

@@ -19,9 +19,10 @@ class Runtime;
 // through the normal input path. It reads the scene to find targets but never calls the game.
 //
 // Targets, in order: the close button of a full-screen ad once it works; the button of the popup on
-// top ("ContinueButton" of "wrong", "WatchButton" of "second_chance", "NextButton" of
-// "level_completed", the level's "LevelItem" of "level_list" while a level is to be picked, found
-// by dragging the list; the back key for any other popup); the play button of the home screen (or
+// top ("ContinueButton" of "wrong"; "WatchButton" of "second_chance" once per showing while it can
+// be used, else its "ReplayButton", so a missing or failing video never stalls the run;
+// "NextButton" of "level_completed"; the level's "LevelItem" of "level_list" while a level is to be
+// picked, found by dragging the list; the back key for any other popup); the play button of the home screen (or
 // its "LevelsButton" while a level is to be picked); an answer button (the right one, or a wrong one
 // with probability wrongRate).
 class AutoplayDriver {
@@ -80,6 +81,8 @@ private:
     int _levelsWon = 0;
     bool _levelPicked = false;
     std::string _topPopupId;
+    // WATCH was taken on the "second_chance" popup on top: it is not taken again.
+    bool _watchTaken = false;
     // The target being watched and since when it has been the same.
     std::string _candidateKey;
     double _candidateSince = 0;
