@@ -125,6 +125,7 @@ TEST(GameRunTest, BadRequestsAreClearErrors) {
         {{"--screenshot-at", "soon:shot.png"}, "'soon' is not a number of seconds"},
         {{"--screenshot-at", "-1:shot.png"}, "the time must be zero or more seconds"},
         {{"--scene", "Nowhere"}, "cannot start: scene 'Nowhere' did not load"},
+        {{"--ad-network", "nowhere"}, "cannot start: no ad network settings 'nowhere'"},
         {{"--autoplay", "--wrong-rate", "1.5"}, "--wrong-rate: Value 1.5 not in range"},
         {{"--autoplay", "--levels", "0"}, "the number of levels must be a whole number of 1 or more, got '0'"},
         {{"--levels", "3"}, "--levels requires --autoplay"},
