@@ -85,14 +85,14 @@ std::optional<ScriptedInput> ParseWords(const std::vector<std::string>& words, V
     }
     if (action == "key") {
         if (arguments != 1) {
-            reason = "key takes one key name (back), got '" + Joined(words, 2) + "'";
+            reason = "key takes one key name (back or f3), got '" + Joined(words, 2) + "'";
             return std::nullopt;
         }
-        if (words[3] != "back") {
-            reason = "unknown key '" + words[3] + "'; known keys: back";
+        if (words[3] != "back" && words[3] != "f3") {
+            reason = "unknown key '" + words[3] + "'; known keys: back, f3";
             return std::nullopt;
         }
-        input.kind = ScriptedInput::Kind::Back;
+        input.kind = words[3] == "back" ? ScriptedInput::Kind::Back : ScriptedInput::Kind::F3;
         return input;
     }
     if (action == "focus" || action == "pause") {
@@ -162,6 +162,7 @@ bool InputScript::QueueDue(Runtime& runtime, double seconds) {
         switch (input.kind) {
             case ScriptedInput::Kind::Tap: Input::Of(runtime).QueueTap(input.position); break;
             case ScriptedInput::Kind::Back: Input::Of(runtime).QueueKeyDown(Key::Back); break;
+            case ScriptedInput::Kind::F3: Input::Of(runtime).QueueKeyDown(Key::F3); break;
             case ScriptedInput::Kind::Focus: runtime.QueueApplicationFocus(input.value); break;
             case ScriptedInput::Kind::Pause: runtime.QueueApplicationPause(input.value); break;
             case ScriptedInput::Kind::Quit: return true;

@@ -15,7 +15,7 @@ class Runtime;
 
 // One line of an input script.
 struct ScriptedInput {
-    enum class Kind { Tap, Back, Focus, Pause, Quit };
+    enum class Kind { Tap, Back, F3, Focus, Pause, Quit };
     // Unscaled game seconds since the start of the run.
     double seconds = 0;
     Kind kind = Kind::Quit;
@@ -32,6 +32,7 @@ struct ScriptedInput {
 //
 //     AT SECONDS tap X Y          press and release at screen pixel (X, Y)
 //     AT SECONDS key back         the back key (Escape on a desktop)
+//     AT SECONDS key f3           F3 (the frame counter)
 //     AT SECONDS focus true|false the application gains or loses focus
 //     AT SECONDS pause true|false the application is paused or resumed
 //     AT SECONDS quit             the run ends

@@ -15,8 +15,8 @@ class Runtime;
 
 // The immediate-mode UI: components call Label from their OnGUI hook, in screen pixels with the
 // origin at the top left. OnGUI runs after the frame is drawn, so the labels of one frame's pass
-// are drawn over the UI of the next frame (UiSystem::Draw); a pass replaces the one before it, and
-// a frame without labels draws none.
+// are drawn over the UI and its overlays (ads) of the next frame (UiSystem::Draw); a pass replaces
+// the one before it, and a frame without labels draws none.
 class Gui {
 public:
     explicit Gui(Runtime& runtime) : _runtime(runtime) {}

@@ -117,8 +117,9 @@ void UiSystem::Draw(RenderBackend& backend) {
     _list.Build(_runtime);
     Camera* camera = Camera::main(_runtime);
     const Color clear = camera ? camera->backgroundColor() : Color::Black();
-    // Labels and overlays draw into the UI's frame (labels over the UI, overlays such as ads over
-    // everything), so it is begun here when no one else began it.
+    // Labels and overlays draw into the UI's frame (overlays such as ads over the UI, labels over
+    // everything: a frame counter under a banner could not be read), so it is begun here when no
+    // one else began it.
     Gui* gui = _runtime.GetService<Gui>();
     const bool hasLabels = gui && !gui->LabelsToDraw().empty();
     const bool ownFrame = (!_overlays.empty() || hasLabels) && !backend.InFrame();
@@ -127,7 +128,6 @@ void UiSystem::Draw(RenderBackend& backend) {
         backend.BeginFrame(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)), clear);
     }
     _renderer.Draw(backend, TextureLibrary::Of(_runtime), _list, clear);
-    if (hasLabels) gui->Draw(backend);
     // A copy: an overlay may add or remove overlays.
     const auto overlays = _overlays;
     for (const auto& [id, overlay] : overlays) {
@@ -137,6 +137,7 @@ void UiSystem::Draw(RenderBackend& backend) {
             Log::Error(std::string("exception in a UI overlay: ") + error.what());
         }
     }
+    if (hasLabels) gui->Draw(backend);
     if (ownFrame) backend.EndFrame();
 }
 

@@ -4,10 +4,22 @@
 
 void ButtonScaleClicked::OnEnable() { _originScale = transform().localScale(); }
 
-void ButtonScaleClicked::OnDisable() { transform().SetLocalScale(_originScale); }
+void ButtonScaleClicked::OnDisable() {
+    _shrunk = false;
+    transform().SetLocalScale(_originScale);
+}
 
 void ButtonScaleClicked::OnPointerDown(const tarn::PointerEventData&) {
-    if (Responds()) transform().SetLocalScale(_originScale * _percentScaleClicked);
+    if (!Responds()) return;
+    transform().SetLocalScale(_originScale * _percentScaleClicked);
+    _shrunk = true;
+}
+
+// A press that slides off the button ends without a click; the release still ends the press.
+void ButtonScaleClicked::OnPointerUp(const tarn::PointerEventData&) {
+    if (!_shrunk) return;
+    _shrunk = false;
+    transform().SetLocalScale(_originScale);
 }
 
 void ButtonScaleClicked::OnPointerClick(const tarn::PointerEventData&) {

@@ -6,8 +6,9 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 
-// Press feedback: the button shrinks while pressed and comes back on the click. It reads the
-// button's own interactable flag, so a canvas group that blocks the button does not stop it.
+// Press feedback: the button shrinks while pressed and comes back on the release, on or off the
+// button, and on the click. It reads the button's own interactable flag, so a canvas group that
+// blocks the button does not stop it.
 class ButtonScaleClicked : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 
@@ -15,6 +16,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnPointerDown(const tarn::PointerEventData& event) override;
+    void OnPointerUp(const tarn::PointerEventData& event) override;
     void OnPointerClick(const tarn::PointerEventData& event) override;
 
 private:
@@ -23,4 +25,6 @@ private:
     float _percentScaleClicked = 0.9f;
     tarn::Vector3 _originScale = tarn::Vector3::One();
     tarn::Ref<tarn::Button> _button;
+    // Shrunk by this press; the release brings it back even when the flag went off meanwhile.
+    bool _shrunk = false;
 };

@@ -206,3 +206,71 @@ TEST(GameLoopTest, HomeAfterTheLastLevelGoesBackToAPlayableHomeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screen points of the phone profile: the gameplay HUD's pause button and the pause popup's RESUME
+// and HOME.
+constexpr const char* kPause = "109 2109";
+constexpr const char* kResume = "540 1044";
+constexpr const char* kPauseHome = "540 878";
+
+std::vector<json> Between(const std::vector<json>& trace, const json& first, const json& last) {
+    std::vector<json> lines;
+    bool inside = false;
+    for (const json& line : trace) {
+        if (line == first) inside = true;
+        if (inside) lines.push_back(line);
+        if (line == last) break;
+    }
+    return lines;
+}
+
+// Inside a level the back key and the HUD's pause button open the pause popup, which stops the
+// level's clock; RESUME and the back key close it and the level goes on; HOME goes back to a home
+// screen, where the back key opens nothing.
+TEST(GameLoopTest, ALevelCanBePausedResumedAndLeftForTheHomeScreen) {
+    TempFolder folder;
+    const std::string script = std::string("AT 0.5 key back\n") +     // home screen: nothing to pause
+                               "AT 1.0 tap " + kPlay + "\n" +         //
+                               "AT 2.0 key back\n" +                  // pause
+                               "AT 4.0 tap " + kResume + "\n" +       //
+                               "AT 5.0 tap " + kPause + "\n" +        // pause
+                               "AT 6.0 key back\n" +                  // resume
+                               "AT 7.0 key back\n" +                  // pause
+                               "AT 8.0 tap " + kPauseHome + "\n" +    //
+                               "AT 10.5 key back\n" +                // the new home screen
+                               "AT 11.5 tap " + kPlay + "\n";
+    Played played = PlayScript(folder, "pause", script, 12.5);
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    const std::vector<json> shows = Find(played.trace, "popup.show", {{"id", "pause"}});
+    const std::vector<json> hides = Find(played.trace, "popup.hide", {{"id", "pause"}});
+    ASSERT_EQ(shows.size(), 3u);
+    ASSERT_EQ(hides.size(), 3u);
+    const std::vector<json> stops = Find(played.trace, "time.pause", {{"paused", true}});
+    const std::vector<json> goes = Find(played.trace, "time.pause", {{"paused", false}});
+    ASSERT_EQ(stops.size(), 3u);
+    ASSERT_EQ(goes.size(), 3u);
+    EXPECT_GT(shows[0]["frame"], Find(played.trace, "level.load").at(0)["frame"]) << "not on the home screen";
+
+    for (std::size_t i = 0; i < shows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<json> paused = Between(played.trace, shows[i], hides[i]);
+        EXPECT_GE(static_cast<int>(hides[i]["frame"]) - static_cast<int>(shows[i]["frame"]), 50);
+        EXPECT_NEAR(static_cast<double>(hides[i]["time"]), static_cast<double>(shows[i]["time"]), 0.02)
+            << "the game clock stands still while the popup is up";
+        EXPECT_EQ(stops[i]["frame"], shows[i]["frame"]);
+        EXPECT_EQ(goes[i]["frame"], hides[i]["frame"]);
+        EXPECT_TRUE(Find(paused, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty());
+    }
+    const std::vector<json> afterResume = From(played.trace, "popup.hide", {{"id", "pause"}});
+    EXPECT_FALSE(Find(afterResume, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty()) << "the level goes on";
+
+    const std::vector<json> afterHome = From(played.trace, "channel", {{"name", "Events/OnBackToHome"}});
+    ASSERT_FALSE(afterHome.empty()) << "HOME leaves the level";
+    EXPECT_GT(afterHome.front()["frame"], shows[2]["frame"]);
+    EXPECT_TRUE(Find(afterHome, "popup.show").empty()) << "the back key on the home screen opens nothing";
+    EXPECT_EQ(LevelsLoaded(afterHome), std::vector<int>{0}) << "PLAY on the new home screen works, the clock runs";
+}
+
+}  // namespace

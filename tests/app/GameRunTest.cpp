@@ -142,3 +142,30 @@ TEST(GameRunTest, BadRequestsAreClearErrors) {
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
     }
 }
+
+// F3's frame counter sits at the bottom left, where the banner goes: it must be drawn over it.
+TEST(GameRunTest, TheFrameCounterIsReadableOverTheBanner) {
+    TempFolder folder;
+    tarn::testing::WriteFileBytes(folder / "f3.txt", "AT 0.5 key f3\n");
+    auto capture = [&](const std::string& name, bool counter) {
+        const fs::path shot = folder / (name + ".png");
+        std::vector<std::string> args = {"--headless", "--scene", "Home", "--seed", "1", "--screenshot-at", "5:" + shot.string()};
+        if (counter) args.insert(args.end(), {"--script", (folder / "f3.txt").string()});
+        GameRun run = RunGame(folder, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return tarn::Image::Load(shot.string());
+    };
+    const std::optional<tarn::Image> with = capture("with", true), without = capture("without", false);
+    ASSERT_TRUE(with && without);
+    // The counter's label: 100 pixels from the left, at the screen height / 1.08 from the top.
+    int changed = 0, bannerPixels = 0;
+    for (int y = 2222; y < 2282; ++y) {
+        for (int x = 100; x < 160; ++x) {
+            const tarn::Rgba8 a = with->At(x, y), b = without->At(x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+            bannerPixels += b.r > 200 && b.g > 200 && b.b > 200;
+        }
+    }
+    EXPECT_GT(bannerPixels, 0) << "the banner is up where the counter is";
+    EXPECT_GT(changed, 30) << "the counter shows over the banner";
+}

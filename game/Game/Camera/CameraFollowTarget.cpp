@@ -37,7 +37,9 @@ void CameraFollowTarget::LateUpdate() {
     if (tarn::Vector3::Distance(current, aim) > distanceThreshold) {
         _smoothTime = std::max(_smoothTime - delta, 0.0f);
     } else {
-        _smoothTime += delta;
+        // Back towards the record's own smoothing, never past it: unbounded, a camera that stays
+        // near its target would trail it further every second.
+        _smoothTime = std::min(_smoothTime + delta, std::max(_data->smoothTimeMax, 0.0f));
     }
     tarn::Vector3 goal{aim.x + _data->offset.x, _data->offset.y + (_data->onlyUsedOffsetY ? 0 : aim.y), -10};
     transform().SetPosition(tarn::Vector3::SmoothDamp(current, goal, _currentVelocity, _smoothTime,

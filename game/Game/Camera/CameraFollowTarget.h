@@ -13,8 +13,8 @@
 
 // Keeps the camera on a target heard on the camera-target channel: every frame, after the other
 // components' updates, it eases the camera towards the target (at depth -10) with a smoothing
-// time that shrinks while the target is farther than distanceThreshold and grows while it is
-// nearer, and turns the camera as the target is turned.
+// time that shrinks while the target is farther than distanceThreshold and grows back (up to the
+// record's smoothTimeMax) while it is nearer, and turns the camera as the target is turned.
 class CameraFollowTarget : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 

@@ -47,6 +47,11 @@ void TarnPopupContainer::ShowPopup(const std::string& popupId, const GameEventPa
     TarnPopup* popup = SearchPopup(popupId);
     if (!popup) return;
     if (!popupsActive.empty() && popupsActive.back().get() == popup) return;
+    // Open lower down: it moves to the top rather than being stacked twice, so that closing the
+    // top closes what the player sees on top and the popup beneath it comes back.
+    RemoveActive(popup);
+    // The top of the stack is drawn over the others, whichever popup was made first.
+    popup->transform().SetAsLastSibling();
     popup->Show(data);
     popupsActive.emplace_back(popup);
     if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("popup.show", {{"id", popupId}});

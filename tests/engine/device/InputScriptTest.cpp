@@ -48,7 +48,8 @@ TEST(InputScriptTest, GoodLinesGiveTheirInputsInTimeOrder) {
         "AT\t1.25 focus true\n"
         "AT 0 pause true\n"
         "AT 3 pause false\n"
-        "AT 0.5 tap 0 2400\n";
+        "AT 0.5 tap 0 2400\n"
+        "AT 1.5 key f3\n";
     std::vector<std::string> errors;
     auto script = InputScript::Parse(text, "play.txt", kPhone, errors);
     ASSERT_TRUE(script.has_value()) << (errors.empty() ? "" : errors[0]);
@@ -59,6 +60,7 @@ TEST(InputScriptTest, GoodLinesGiveTheirInputsInTimeOrder) {
         {1, Kind::Back, {}, false, 5},
         {1, Kind::Focus, {}, false, 6},
         {1.25, Kind::Focus, {}, true, 7},
+        {1.5, Kind::F3, {}, false, 11},
         {2, Kind::Quit, {}, false, 3},
         {3, Kind::Pause, {}, false, 9},
     };
@@ -85,8 +87,8 @@ TEST(InputScriptTest, EachBadLineIsReportedWithItsFileAndLine) {
         {"AT 1 tap ten 20", "'ten' is not a number of pixels"},
         {"AT 1 tap 1081 20", "tap at (1081, 20) is outside the screen (1080x2400)"},
         {"AT 1 tap 10 -1", "tap at (10, -1) is outside the screen (1080x2400)"},
-        {"AT 1 key", "key takes one key name (back), got 'key'"},
-        {"AT 1 key home", "unknown key 'home'; known keys: back"},
+        {"AT 1 key", "key takes one key name (back or f3), got 'key'"},
+        {"AT 1 key home", "unknown key 'home'; known keys: back, f3"},
         {"AT 1 focus", "focus takes true or false, got 'focus'"},
         {"AT 1 focus yes", "focus takes true or false, got 'focus yes'"},
         {"AT 1 pause 1", "pause takes true or false, got 'pause 1'"},

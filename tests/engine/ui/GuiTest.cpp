@@ -33,14 +33,17 @@ public:
 
 class GuiTest : public UiFixture {};
 
-TEST_F(GuiTest, LabelsOfAPassAreDrawnOverTheUiOfTheNextFrame) {
+TEST_F(GuiTest, LabelsOfAPassAreDrawnOverTheUiAndItsOverlaysOfTheNextFrame) {
     GameObject* canvasObject = MakeCanvas();
     MakeImage("Panel", canvasObject->transform());
     auto* labeller = runtime.CreateGameObject("Overlay")->AddComponent<Labeller>();
+    // An overlay such as a banner, over the same corner.
+    UiSystem::Of(runtime).AddOverlay([](RenderBackend& target) { target.DrawRect(Rect{0, 150, 400, 200}, Color::Black()); });
     RecordingBackend backend;
     runtime.Step(1 / 60.0);
     UiSystem::Of(runtime).Draw(backend);
-    ASSERT_FALSE(backend.draws.empty());
+    ASSERT_GE(backend.draws.size(), 2u);
+    EXPECT_EQ(backend.draws[backend.draws.size() - 2], "rect");
     EXPECT_EQ(backend.draws.back().rfind("text 42 at 100,200", 0), 0u) << backend.draws.back();
     EXPECT_EQ(backend.FramesDrawn(), 1);
 

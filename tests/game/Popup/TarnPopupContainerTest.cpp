@@ -126,14 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StackCase{"TwoShowsStack", {"show a", "show b"}, {"A", "B"}, {"show A", "container show", "show B", "container show"}},
         StackCase{"ShowingTheTopAgainDoesNothing", {"show a", "show a"}, {"A"}, {"show A", "container show"}},
-        StackCase{"ShowingALowerPopupPushesItTwice",
+        StackCase{"ShowingALowerPopupMovesItToTheTop",
                   {"show a", "show b", "show a"},
-                  {"A", "B", "A"},
-                  {"show A", "container show", "show B", "container show", "show A", "container show"}},
-        StackCase{"HidingTheDuplicatedTopRemovesItsLowerEntry",
-                  {"show a", "show b", "show a", "last"},
                   {"B", "A"},
-                  {"show A", "container show", "show B", "container show", "show A", "container show", "hide A", "container hide"}},
+                  {"show A", "container show", "show B", "container show", "show A", "container show"}},
+        StackCase{"ClosingTheMovedTopLeavesThePopupBeneath",
+                  {"show a", "show b", "show a", "last", "last"},
+                  {},
+                  {"show A", "container show", "show B", "container show", "show A", "container show", "hide A", "container hide",
+                   "hide B", "container hide"}},
         StackCase{"HideByIdTakesItFromTheMiddle", {"show a", "show b", "hide a"}, {"B"},
                   {"show A", "container show", "show B", "container show", "hide A", "container hide"}},
         StackCase{"HideWithDataSkipsTheContainerEvent", {"show a", "hidedata a"}, {}, {"show A", "container show", "hide A"}},
@@ -159,6 +160,14 @@ TEST_F(PopupStackTest, PopupsAreMadeOnFirstUseUnderTheContainerAndReused) {
     EXPECT_EQ(container->LastPopup(), first);
     EXPECT_EQ(Created(), 1u);
     EXPECT_EQ(std::count(trail->texts.begin(), trail->texts.end(), "start A"), 1) << "onStartEvent runs once per instance";
+}
+
+// Children draw in order: the popup on top of the stack is the container's last child, also when it
+// was made before the popups beneath it.
+TEST_F(PopupStackTest, TheTopPopupIsDrawnOverThoseBeneath) {
+    for (const char* operation : {"show b", "last", "show a", "show b"}) Run(operation);
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(container->LastPopup()->transform().GetSiblingIndex(), static_cast<int>(Created()) - 1);
 }
 
 TEST_F(PopupStackTest, AnInactiveTemplateStartsAfterItsFirstShowAndAnActiveOneWhenMade) {

@@ -248,13 +248,15 @@ struct PressCase {
     bool interactable;
     bool groupInteractable;
     float pressedScale;
+    bool releasedOff = false;
 };
 
-TEST_F(ScreenFittingTest, APressedButtonShrinksAndComesBackOnTheClick) {
+TEST_F(ScreenFittingTest, APressedButtonShrinksAndComesBackOnTheRelease) {
     const PressCase cases[] = {
         {"interactable", true, true, 1.8f},
         {"blocked by a group above: still shrinks", true, false, 1.8f},
         {"its own flag off", false, true, 2},
+        {"slid off before the release: no click, still back", true, true, 1.8f, true},
     };
     tarn::Input& input = tarn::Input::Of(runtime);
     const tarn::Vector2 centre = tarn::Screen::Of(runtime).size() / 2;
@@ -267,7 +269,9 @@ TEST_F(ScreenFittingTest, APressedButtonShrinksAndComesBackOnTheClick) {
         Steps(1);
         EXPECT_NEAR(button.localScale().x, c.pressedScale, 1e-5f);
         EXPECT_NEAR(button.localScale().z, c.pressedScale, 1e-5f);
-        input.QueuePointerUp(centre);
+        const tarn::Vector2 release = c.releasedOff ? tarn::Vector2{2, 2} : centre;
+        input.QueuePointerMove(release);
+        input.QueuePointerUp(release);
         Steps(1);
         EXPECT_NEAR(button.localScale().x, 2, 1e-5f);
         runtime.Destroy(canvas);
@@ -275,7 +279,7 @@ TEST_F(ScreenFittingTest, APressedButtonShrinksAndComesBackOnTheClick) {
     }
 }
 
-TEST_F(ScreenFittingTest, APressReleasedOutsideStaysShrunkUntilTheButtonIsDisabled) {
+TEST_F(ScreenFittingTest, APressedButtonThatIsDisabledComesBackAtOnce) {
     tarn::GameObject* canvas = Build(ButtonCanvas(true, true));
     tarn::GameObject& button = Child(*canvas, "Button");
     tarn::Input& input = tarn::Input::Of(runtime);
@@ -283,10 +287,11 @@ TEST_F(ScreenFittingTest, APressReleasedOutsideStaysShrunkUntilTheButtonIsDisabl
     Steps(1);
     input.QueuePointerDown(centre);
     Steps(1);
-    input.QueuePointerUp({5, 5});
-    Steps(1);
     EXPECT_NEAR(button.transform().localScale().x, 1.8f, 1e-5f);
     button.SetActive(false);
+    EXPECT_NEAR(button.transform().localScale().x, 2, 1e-5f);
+    input.QueuePointerUp(centre);
+    Steps(1);
     EXPECT_NEAR(button.transform().localScale().x, 2, 1e-5f);
 }
 

@@ -55,11 +55,14 @@ TEST_F(CameraFollowTargetTest, SmoothingTimeShrinksWhileFarAndGrowsWhileNear) {
     Steps(120);
     EXPECT_GE(camera->smoothTime(), 0);
 
-    // Near the target the smoothing time grows by the frame time, without bound.
-    camera->transform().SetPosition({0, 2, -10});
-    Follow({0.5f, 0, -5}, 0.1f);
+    // Near the target the smoothing time grows back by the frame time, but never past the record's
+    // maximum: a camera that stays near does not lag more and more.
+    target->transform().SetPosition(Eye() + tarn::Vector3{0.5f, 0, 5});
+    const float start = camera->smoothTime();
+    Steps(6);
+    EXPECT_NEAR(camera->smoothTime(), std::min(start + 0.1f, 0.5f), 1e-4);
     Steps(180);
-    EXPECT_NEAR(camera->smoothTime(), 0.1f + 3, 1e-3);
+    EXPECT_FLOAT_EQ(camera->smoothTime(), 0.5f);
 }
 
 TEST_F(CameraFollowTargetTest, TheCameraFollowsXAndKeepsTheOffsetHeightAndDepth) {
