@@ -14,8 +14,8 @@
 #include "tests/app/GameRun.h"
 #include "tests/app/TraceLines.h"
 
-// What the player hears, and what the game remembers of it, on the built tarn-game with the
-// shipped content.
+// What the player hears and what the game remembers of sound and analytics, on the built
+// tarn-game with the shipped content.
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,4 +143,27 @@ TEST(GameSoundTest, ADamagedSwitchIsTakenAsTheNearestPositionWithOneWarningAndTh
     EXPECT_FALSE(Find(played.trace, "prefs", {{"key", "sound_on"}, {"value", "1"}}).empty());
     EXPECT_FALSE(Find(played.trace, "prefs", {{"key", "music_on"}, {"value", "0"}}).empty());
     EXPECT_FALSE(Find(played.trace, "level.load").empty()) << "PLAY still starts the level";
+}
+
+TEST(GameSoundTest, MilestonesKeepOffTheGamesKeysAndThoseAnOlderBuildMarkedAreNotSentAgain) {
+    TempFolder folder;
+    {
+        // An older build marked milestones under their bare names.
+        auto prefs = tarn::PreferenceStore::Open(folder / "prefs.sqlite");
+        prefs->SetInt("level_01_1", 1);
+    }
+    const fs::path trace = folder / "played" / "trace.jsonl";
+    GameRun run = RunGame(folder, {"--headless", "--autoplay", "--levels", "1", "--content", TARN_SOURCE_DIR "/content", "--seed",
+                                   "1", "--prefs", (folder / "prefs.sqlite").string(), "--trace", trace.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<json> lines = ReadTrace(trace);
+    std::vector<std::string> sent;
+    for (const json& line : Find(lines, "analytics")) sent.push_back(line["name"]);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "level_01_1"), 0);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "level_01_2"), 1);
+    for (const json& line : Find(lines, "prefs")) {
+        const std::string key = line["key"];
+        EXPECT_NE(key.rfind("level_", 0), 0u) << "a milestone marker written over a bare key: " << key;
+    }
+    EXPECT_FALSE(Find(lines, "prefs", {{"key", "analytics_sent:level_01_2"}, {"value", "1"}}).empty());
 }
