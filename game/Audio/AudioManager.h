@@ -44,10 +44,10 @@ private:
     tarn::AudioSource* NewAudioSource();
     tarn::AudioSource* RegisterAudioSource();
     void MusicChangedListener(const Tarn_GameEvent::GameEventPayload& data);
+    void SoundChangedListener(const Tarn_GameEvent::GameEventPayload& data);
     // Whether a saved switch is on; a value other than 0 or 1 is reported and saved as the
     // nearest of the two.
     static bool SwitchOn(IntSaveAndLoadSO& saved);
-    void SoundChangedListener(const Tarn_GameEvent::GameEventPayload& data);
 
     bool loggerPlaySound = false;
     tarn::Ref<tarn::AudioSource> bgm;
