@@ -115,7 +115,7 @@ TEST(GameSoundTest, SwitchesTurnedOffInSettingsKeepARelaunchSilentEvenForSixClic
     EXPECT_FALSE(Find(again.trace, "audio.bgm").empty()) << "and for the level's music";
     EXPECT_EQ(Find(again.trace, "prefs", {{"key", "music_on"}}).size(), 6u);
     const Heard heard = Listen(silent);
-    EXPECT_GT(heard.samples, 44100u) << "the mixer played for a second or more";
+    EXPECT_GT(heard.samples, 2 * 44100u) << "the mixer played for a second or more (stereo)";
     EXPECT_EQ(heard.loud, 0u);
 
     // The same relaunch with both switches on is heard: the silence above is the switches'.
