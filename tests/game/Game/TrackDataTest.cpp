@@ -92,7 +92,7 @@ TEST(TrackDataTest, AnEventNamedLikeAGameKeyLeavesThatKeyAloneAndOldMarkersStill
         TrackData().SendTrack(session.runtime(), c.name);
         EXPECT_EQ(EventNames(session).size(), c.sends ? 1u : 0u);
         EXPECT_EQ(session.prefs()->HasKey(c.name), c.bareKey.has_value());
-        if (c.bareKey) EXPECT_EQ(session.prefs()->GetInt(c.name, -1), *c.bareKey);
+        EXPECT_EQ(session.prefs()->GetInt(c.name, -1), c.bareKey.value_or(-1));
         EXPECT_EQ(session.prefs()->GetInt(TrackData::MarkerKey(c.name)), c.sends ? 1 : 0);
     }
 }
