@@ -4,6 +4,7 @@
 #include "Utility/Logger/ColorLogger.h"
 #include "Utility/Logger/GameLogger.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -33,6 +34,11 @@ void AudioManager::Start() {
                                      GameEventData::Bind<&AudioManager::MusicChangedListener>(this));
     GameEventUtility::SubscribeEvent(*this, _onSoundChangedEvent, _soundChangedEvent,
                                      GameEventData::Bind<&AudioManager::SoundChangedListener>(this));
+
+    // The switches saved in an earlier run hold from the first sound on: nothing raises the
+    // change channels at start, and the manager only listens from now.
+    SoundChangedListener({});
+    MusicChangedListener({});
 }
 
 void AudioManager::OnDestroy() {
@@ -60,7 +66,13 @@ tarn::AudioSource* AudioManager::RegisterAudioSource() {
         // A pooled source destroyed from outside is passed over rather than brought back.
         if (pooled && !pooled->isPlaying()) return pooled.get();
     }
-    return NewAudioSource();
+    // Every source is busy: the pool grows by one, so the sound switch and Stop reach the new
+    // source and later sounds reuse it, and the pool ends no larger than the most sounds ever
+    // played together.
+    tarn::AudioSource* source = NewAudioSource();
+    source->SetMute(_soundMuted);
+    listAudioSourcePool.emplace_back(source);
+    return source;
 }
 
 tarn::AudioSource* AudioManager::Play(const std::string& clipId) {
@@ -93,6 +105,7 @@ void AudioManager::MusicMute(bool isMute) {
 }
 
 void AudioManager::SoundMute(bool isMute) {
+    _soundMuted = isMute;
     for (const auto& pooled : listAudioSourcePool) {
         if (pooled) pooled->SetMute(isMute);
     }
@@ -104,12 +117,24 @@ void AudioManager::Stop() {
     }
 }
 
+bool AudioManager::SwitchOn(IntSaveAndLoadSO& saved) {
+    const int value = saved.Variable();
+    if (value == 0 || value == 1) return value == 1;
+    // A damaged or hand-edited store: the nearest switch position, kept so that every control
+    // showing the switch agrees with what is heard, and reported once.
+    const int nearest = value > 1 ? 1 : 0;
+    tarn::Log::Warning("saved switch '" + saved.KeyPrefab() + "' holds " + std::to_string(value) + ", not 0 or 1; it is set to " +
+                       std::to_string(nearest) + (nearest == 1 ? " (on)" : " (off)"));
+    saved.Save(nearest);
+    return nearest == 1;
+}
+
 void AudioManager::SoundChangedListener(const GameEventPayload&) {
-    if (_soundOnSave) SoundMute(_soundOnSave->Variable() != 1);
+    if (_soundOnSave) SoundMute(!SwitchOn(*_soundOnSave));
 }
 
 void AudioManager::MusicChangedListener(const GameEventPayload&) {
-    if (_musicOnSave) MusicMute(_musicOnSave->Variable() != 1);
+    if (_musicOnSave) MusicMute(!SwitchOn(*_musicOnSave));
 }
 
 }  // namespace Tarn_Audio

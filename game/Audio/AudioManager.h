@@ -18,8 +18,8 @@ namespace Tarn_Audio {
 
 // Plays the game's effects by clip id on a pool of sources made when it starts, and its music on
 // `bgm`. Created once per run from "Prefab/AudioManager" (AudioManagerInitializeOnLoad) and kept
-// across scene changes. The saved sound and music switches take effect when their change channels
-// are raised, not at start; only the value 1 means on.
+// across scene changes. The saved sound and music switches (1 on, 0 off) take effect when it
+// starts and whenever their change channels are raised.
 class AudioManager : public SingletonComponent<AudioManager> {
     TARN_REFLECTABLE;
 
@@ -27,7 +27,7 @@ public:
     // The source now playing the clip of `clipId`, or none when the id is not in the table.
     tarn::AudioSource* Play(const std::string& clipId);
     void PlayBGM(std::shared_ptr<tarn::AudioClip> clip);
-    // Pooled effect sources only; neither touches `bgm` or the sources made past the pool.
+    // Every effect source, and those made later; `bgm` is left alone.
     void SoundMute(bool isMute);
     void MusicMute(bool isMute);
     void StopBGM();
@@ -45,6 +45,9 @@ private:
     tarn::AudioSource* RegisterAudioSource();
     void MusicChangedListener(const Tarn_GameEvent::GameEventPayload& data);
     void SoundChangedListener(const Tarn_GameEvent::GameEventPayload& data);
+    // Whether a saved switch is on; a value other than 0 or 1 is reported and saved as the
+    // nearest of the two.
+    static bool SwitchOn(IntSaveAndLoadSO& saved);
 
     bool loggerPlaySound = false;
     tarn::Ref<tarn::AudioSource> bgm;
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<Tarn_GameEvent::GameEventData> _musicChangedEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
     int amountPoolStart = 5;
     std::unordered_map<std::string, AudioClipData> dicAudioClipData;
+    bool _soundMuted = false;
 };
 
 }  // namespace Tarn_Audio

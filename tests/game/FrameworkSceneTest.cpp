@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Events/GameEventSO.h"
+#include "Game/TrackData.h"
 #include "GameContentFixture.h"
 #include "support/ContentSession.h"
 
@@ -45,5 +46,5 @@ TEST(FrameworkSceneTest, AuthoredCallsRunThroughChannelsConditionsAndAnalytics) 
     auto events = session.events()->ReadAll();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "tutorial_done");
-    EXPECT_EQ(session.prefs()->GetInt("tutorial_done"), 1);
+    EXPECT_EQ(session.prefs()->GetInt(TrackData::MarkerKey("tutorial_done")), 1);
 }

@@ -32,6 +32,20 @@ TEST_F(AdvertisementsManagerStartTest, FirstSceneLoadCreatesTheManagerThatOutliv
     EXPECT_EQ(Requests("Initialise").size(), 1u);
 }
 
+TEST_F(AdvertisementsManagerStartTest, ASecondManagerIsRemovedWithoutInitialisingTheSdkAgain) {
+    Launch();
+    Steps(1);
+    ASSERT_EQ(Requests("Initialise").size(), 1u);
+    tarn::GameObject* second = session.Instantiate("Prefab/AdvertisementsManager");
+    ASSERT_NE(second, nullptr) << session.Errors();
+    tarn::Ref<tarn::GameObject> duplicate(second);
+    Seconds(2);
+    EXPECT_FALSE(duplicate);
+    EXPECT_EQ(AdvertisementsManager::Instance(), manager);
+    EXPECT_EQ(Requests("Initialise").size(), 1u);
+    EXPECT_EQ(Requests("CreateBanner").size(), 1u);
+}
+
 TEST_F(AdvertisementsManagerStartTest, InitialisesWhenFirstStartedThenLoadsEveryFormatWithTheAndroidUnits) {
     Launch();
     EXPECT_TRUE(network->requests().empty()) << "nothing before the first Start";

@@ -88,7 +88,7 @@ TEST_F(AudioManagerTest, PlayFindsTheClipByIdAndTheFirstRowOfAnIdWins) {
 #endif
 }
 
-TEST_F(AudioManagerTest, PlayTakesTheFirstIdlePooledSourceElseAFreshOneOutsideThePool) {
+TEST_F(AudioManagerTest, PlayTakesTheFirstIdlePooledSourceElseOneMoreThatJoinsThePool) {
     AudioManager* manager = StartManager();
     ASSERT_NE(manager, nullptr);
     const auto pool = Pool(*manager);
@@ -96,7 +96,7 @@ TEST_F(AudioManagerTest, PlayTakesTheFirstIdlePooledSourceElseAFreshOneOutsideTh
         std::set<int> busy;
         int taken;  // -1: a new source outside the pool
     };
-    const Case cases[] = {{{}, 0}, {{0}, 1}, {{0, 1, 2}, 3}, {{1, 3}, 0}, {{0, 2, 3}, 1}, {{0, 1, 2, 3, 4}, -1}};
+    const Case cases[] = {{{}, 0}, {{0}, 1}, {{0, 1, 2}, 3}, {{1, 3}, 0}, {{0, 2, 3}, 1}, {{0, 1, 2, 3, 4}, -1}};  // -1 last: the pool grows
     const auto longClip = manager->Play("long")->clip();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.busy));
@@ -116,81 +116,99 @@ TEST_F(AudioManagerTest, PlayTakesTheFirstIdlePooledSourceElseAFreshOneOutsideTh
             EXPECT_EQ(taken->gameObject().name(), "audio_source");
             EXPECT_EQ(taken->gameObject().parent(), &manager->gameObject());
             EXPECT_EQ(manager->gameObject().children().size(), children + 1);
-            EXPECT_EQ(manager->ListAudioSourcePool().size(), 5u) << "the pool never grows";
+            ASSERT_EQ(manager->ListAudioSourcePool().size(), 6u);
+            EXPECT_EQ(manager->ListAudioSourcePool().back().get(), taken);
         }
     }
 }
 
-TEST_F(AudioManagerTest, SourcesMadePastThePoolAreNeverReusedMutedOrStopped) {
+TEST_F(AudioManagerTest, ASixthSoundFollowsTheSoundSwitchAndItsSourceIsReusedLater) {
     AudioManager* manager = StartManager();
     ASSERT_NE(manager, nullptr);
     const auto pool = Pool(*manager);
+    manager->SoundMute(true);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(manager->Play("long"), pool[i]);
     tarn::AudioSource* sixth = manager->Play("long");
     ASSERT_NE(sixth, nullptr);
     EXPECT_EQ(std::count(pool.begin(), pool.end(), sixth), 0);
-
-    manager->SoundMute(true);
-    EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, true));
-    EXPECT_FALSE(sixth->mute());
-    EXPECT_EQ(device->AudibleVolume(sixth->voice()), 1.0f);
-
-    manager->Stop();
-    for (tarn::AudioSource* source : pool) EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(sixth->isPlaying());
+    EXPECT_TRUE(sixth->mute()) << "made while the sound is off";
+    EXPECT_EQ(device->AudibleVolume(sixth->voice()), 0.0f);
 
-    Steps(200);
+    manager->SoundMute(false);
+    EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(6, false));
+    EXPECT_EQ(device->AudibleVolume(sixth->voice()), 1.0f);
+    manager->SoundMute(true);
+    EXPECT_EQ(device->AudibleVolume(sixth->voice()), 0.0f);
+    manager->Stop();
     EXPECT_FALSE(sixth->isPlaying());
-    tarn::AudioSource* next = manager->Play("a");
-    EXPECT_EQ(next, pool[0]) << "an idle pooled source comes first";
-    EXPECT_TRUE(next->mute()) << "the pool keeps its mute for later sounds";
-    EXPECT_EQ(manager->gameObject().children().size(), 7u) << "the extra source stays under the manager";
+
+    // Bursts of six sounds again and again keep the six sources.
+    for (int burst = 0; burst < 3; ++burst) {
+        std::set<tarn::AudioSource*> used;
+        for (int i = 0; i < 6; ++i) used.insert(manager->Play("long"));
+        EXPECT_EQ(used.size(), 6u);
+        EXPECT_TRUE(used.count(sixth));
+        manager->Stop();
+    }
+    EXPECT_EQ(manager->gameObject().children().size(), 7u) << "the BGM child and six sources";
+    EXPECT_EQ(manager->ListAudioSourcePool().size(), 6u);
 }
 
-TEST_F(AudioManagerTest, SavedSwitchesMuteOnlyWhenTheirChannelIsRaisedAndOnlyOneMeansOn) {
+TEST_F(AudioManagerTest, TheSavedSwitchesHoldFromStartAndFollowTheirChannels) {
     struct Case {
         const char* what;
-        const char* channel;
-        const char* saved;
+        const char* key;
         int value;
-        bool effectsMuted;
-        bool musicMuted;
+        bool on;          // as started
+        bool reported;    // a warning naming the key, the nearest value saved
     };
     const Case cases[] = {
-        {"sound off", "Events/OnSoundChanged", "Saved/Sound", 0, true, false},
-        {"sound on", "Events/OnSoundChanged", "Saved/Sound", 1, false, false},
-        {"sound at 2", "Events/OnSoundChanged", "Saved/Sound", 2, true, false},
-        {"sound at -1", "Events/OnSoundChanged", "Saved/Sound", -1, true, false},
-        {"music off", "Events/OnMusicChanged", "Saved/Music", 0, false, true},
-        {"music on", "Events/OnMusicChanged", "Saved/Music", 1, false, false},
-        {"music at 2", "Events/OnMusicChanged", "Saved/Music", 2, false, true},
+        {"sound off", "sound_on", 0, false, false},  {"sound on", "sound_on", 1, true, false},
+        {"sound at 2", "sound_on", 2, true, true},   {"sound at -1", "sound_on", -1, false, true},
+        {"sound at 7", "sound_on", 7, true, true},   {"music off", "music_on", 0, false, false},
+        {"music on", "music_on", 1, true, false},    {"music at -3", "music_on", -3, false, true},
+        {"music at 7", "music_on", 7, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();
-        session.prefs()->SetInt(std::string(c.saved) == "Saved/Sound" ? "sound_on" : "music_on", c.value);
+        tarn::Log::ClearEntries();
+        const bool sound = std::string(c.key) == "sound_on";
+        const char* saved = sound ? "Saved/Sound" : "Saved/Music";
+        const char* channel = sound ? "Events/OnSoundChanged" : "Events/OnMusicChanged";
+        session.prefs()->SetInt(sound ? "music_on" : "sound_on", 1);
+        session.prefs()->SetInt(c.key, c.value);
         AudioManager* manager = StartManager();
         ASSERT_NE(manager, nullptr);
-        manager->PlayBGM(manager->Bgm()->clip());
-        EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, false)) << "the saved setting is not applied at start";
-        EXPECT_FALSE(manager->Bgm()->mute());
+        tarn::AudioSource* effect = manager->Play("long");
+        manager->PlayBGM(effect->clip());
+        const bool effectsMuted = sound && !c.on, musicMuted = !sound && !c.on;
+        EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, effectsMuted));
+        EXPECT_EQ(device->AudibleVolume(effect->voice()), effectsMuted ? 0.0f : 1.0f);
+        EXPECT_EQ(manager->Bgm()->mute(), musicMuted);
+        EXPECT_EQ(device->AudibleVolume(manager->Bgm()->voice()) == 0.0f, musicMuted);
 
-        // The payload is ignored: only the saved value counts.
-        Channel(c.channel).Raise(GameEventPayload::Box(true));
-        EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, c.effectsMuted));
-        EXPECT_EQ(manager->Bgm()->mute(), c.musicMuted);
+        int warnings = 0;
+        for (const auto& entry : tarn::Log::Entries()) {
+            warnings += entry.level == tarn::LogLevel::Warning && entry.text.find(std::string("'") + c.key + "'") != std::string::npos;
+        }
+        EXPECT_EQ(warnings, c.reported ? 1 : 0);
+        EXPECT_EQ(Switch(saved).Variable(), c.on ? 1 : 0) << "what every switch on screen shows";
+        EXPECT_EQ(session.prefs()->GetInt(c.key, -9), c.on ? 1 : 0);
 
-        Switch(c.saved).Save(1);
-        Channel(c.channel).Raise({});
-        EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, false));
-        EXPECT_FALSE(manager->Bgm()->mute());
+        // What a settings toggle does: save the other value, then raise the channel. The
+        // payload is ignored: only the saved value counts.
+        Switch(saved).Save(c.on ? 0 : 1);
+        Channel(channel).Raise(GameEventPayload::Box(c.on));
+        EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, sound && c.on));
+        EXPECT_EQ(manager->Bgm()->mute(), !sound && c.on);
     }
 }
 
 TEST_F(AudioManagerTest, ASwitchTurnedOffSurvivesARelaunch) {
     AudioManager* manager = StartManager();
     ASSERT_NE(manager, nullptr);
-    // What a settings toggle does: save the switch, then raise its channel.
     Switch("Saved/Sound").Save(0);
     Channel("Events/OnSoundChanged").Raise({});
     Switch("Saved/Music").Save(0);
@@ -199,14 +217,9 @@ TEST_F(AudioManagerTest, ASwitchTurnedOffSurvivesARelaunch) {
     EXPECT_TRUE(manager->Bgm()->mute());
 
     Restart();
-    EXPECT_EQ(session.prefs()->GetInt("sound_on", -1), 0);
-    EXPECT_EQ(session.prefs()->GetInt("music_on", -1), 0);
     manager = StartManager();
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(Switch("Saved/Sound").Variable(), 0);
-    Channel("Events/OnSoundChanged").Raise({});
-    Channel("Events/OnMusicChanged").Raise({});
-    EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, true));
+    EXPECT_EQ(PoolMuted(*manager), std::vector<bool>(5, true)) << "no channel raised since the relaunch";
     EXPECT_TRUE(manager->Bgm()->mute());
     tarn::AudioSource* source = manager->Play("a");
     EXPECT_TRUE(source->isPlaying());

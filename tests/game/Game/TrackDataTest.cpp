@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "Game/AnalyticsLogEvent.h"
@@ -50,7 +51,8 @@ TEST(TrackDataTest, AMilestoneIsSentOncePerInstallation) {
     EXPECT_EQ(EventNames(session), (std::vector<std::string>{"level_07_1", "level_00_1"}));
     EXPECT_TRUE(tarn::Log::Contains("AEV : level_07_1"));
     EXPECT_EQ(AevLines(), 2);
-    EXPECT_EQ(session.prefs()->GetInt("level_07_1"), 1);
+    EXPECT_EQ(session.prefs()->GetInt(TrackData::MarkerKey("level_07_1")), 1);
+    EXPECT_FALSE(session.prefs()->HasKey("level_07_1"));
 
     session.Restart();
     tarn::Log::ClearEntries();
@@ -68,25 +70,30 @@ TEST(TrackDataTest, AMilestoneIsSentOncePerInstallation) {
     EXPECT_EQ(EventNames(session).back(), "level_07_1");
 }
 
-TEST(TrackDataTest, TheMarkerSharesTheKeyOfTheEventName) {
+TEST(TrackDataTest, AnEventNamedLikeAGameKeyLeavesThatKeyAloneAndOldMarkersStillCount) {
     struct Case {
+        const char* what;
         const char* name;
-        std::optional<int> before;
+        std::optional<int> bareKey;  // what the store holds under the event's own name
         bool sends;
     };
     const Case cases[] = {
-        {"absent", std::nullopt, true},
-        {"zero", 0, true},
-        {"one", 1, false},
-        {"another key's value", 5, false},
+        {"ads not bought", "remove_ads", std::nullopt, true},
+        {"ads switched back on", "remove_ads", 0, true},
+        {"sound off", "sound_on", 0, true},
+        {"a level index", "last_level", 5, true},
+        {"a marker of an older build", "level_03_1", 1, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.what);
         ContentSession session;
-        if (c.before) session.prefs()->SetInt("sound_on", *c.before);
-        TrackData().SendTrack(session.runtime(), "sound_on");
+        if (c.bareKey) session.prefs()->SetInt(c.name, *c.bareKey);
+        TrackData().SendTrack(session.runtime(), c.name);
+        TrackData().SendTrack(session.runtime(), c.name);
         EXPECT_EQ(EventNames(session).size(), c.sends ? 1u : 0u);
-        EXPECT_EQ(session.prefs()->GetInt("sound_on", -1), c.sends ? 1 : *c.before);
+        EXPECT_EQ(session.prefs()->HasKey(c.name), c.bareKey.has_value());
+        EXPECT_EQ(session.prefs()->GetInt(c.name, -1), c.bareKey.value_or(-1));
+        EXPECT_EQ(session.prefs()->GetInt(TrackData::MarkerKey(c.name)), c.sends ? 1 : 0);
     }
 }
 
@@ -96,7 +103,7 @@ TEST(TrackDataTest, AFailedHandOverCountsAsSentAndNeverReachesTheCaller) {
     session.runtime().SetService<tarn::AnalyticsSdk>(std::make_unique<FailingSdk>(&calls));
     EXPECT_NO_THROW(TrackData().SendTrack(session.runtime(), "level_01_2"));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(session.prefs()->GetInt("level_01_2"), 1);
+    EXPECT_EQ(session.prefs()->GetInt(TrackData::MarkerKey("level_01_2")), 1);
     TrackData().SendTrack(session.runtime(), "level_01_2");
     EXPECT_EQ(calls, 1);
 }
@@ -104,7 +111,7 @@ TEST(TrackDataTest, AFailedHandOverCountsAsSentAndNeverReachesTheCaller) {
 TEST(TrackDataTest, WithoutAnSdkNothingIsMarked) {
     ContentSession session({.prefs = true, .analytics = false});
     TrackData().SendTrack(session.runtime(), "level_02_1");
-    EXPECT_FALSE(session.prefs()->HasKey("level_02_1"));
+    EXPECT_FALSE(session.prefs()->HasKey(TrackData::MarkerKey("level_02_1")));
     ContentSession noStore({.prefs = false, .analytics = true});
     TrackData().SendTrack(noStore.runtime(), "level_02_1");
     EXPECT_TRUE(EventNames(noStore).empty());
@@ -115,7 +122,7 @@ TEST(TrackDataTest, AnEventWithoutANameIsRefused) {
     tarn::Log::ClearEntries();
     TrackData().SendTrack(session.runtime(), "");
     EXPECT_TRUE(EventNames(session).empty());
-    EXPECT_FALSE(session.prefs()->HasKey(""));
+    EXPECT_FALSE(session.prefs()->HasKey(TrackData::MarkerKey("")));
     EXPECT_EQ(AevLines(), 0);
 }
 
