@@ -291,21 +291,24 @@ TEST(GameLoopTest, ASavedLevelOutsideTheListPlaysTheNearestLevelWithOneWarning) 
 }
 
 // Once every level is done, PLAY offers the level list instead of replaying the last level; stores
-// from before the furthest level was kept tell it by their completed flag.
+// from before the furthest level was kept tell it by their completed flag. Autoplay, finding the
+// list opened by PLAY, plays level 1 again.
 TEST(GameLoopTest, PlayAfterEveryLevelIsDoneOpensTheLevelList) {
     const long long count = LevelCount();
-    const std::vector<std::vector<std::pair<std::string, long long>>> stores = {
-        {{"last_level", count}, {"furthest_level", count}},
-        {{"last_level", count - 1}, {"completed_all_levels", 1}},
-    };
-    for (const auto& store : stores) {
+    {
         TempFolder folder;
-        WritePrefs(folder / "prefs.sqlite", store);
+        WritePrefs(folder / "prefs.sqlite", {{"last_level", count}, {"furthest_level", count}});
         Played played = PlayScript(folder, "done", std::string("AT 1.0 tap ") + kPlay + "\n", 2.0);
         ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
         EXPECT_TRUE(LevelsLoaded(played.trace).empty());
         EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "level_list"}}).empty());
     }
+    TempFolder folder;
+    WritePrefs(folder / "prefs.sqlite", {{"last_level", count - 1}, {"completed_all_levels", 1}});
+    Played played = Play(folder, "older", {"--scene", "Home", "--autoplay", "--levels", "1"});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "level_list"}}).empty());
+    EXPECT_EQ(LevelsLoaded(played.trace), std::vector<int>{0});
 }
 
 // Settings closed with Back and PLAY tapped 0.05 s later, while the panel fades out: the level's
