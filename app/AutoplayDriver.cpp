@@ -148,33 +148,34 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::PopupTarget(const std::str
         buttonName = watch && Interactable(*watch) && !_watchTaken ? "WatchButton" : "ReplayButton";
     }
     if (popupId == "level_completed") buttonName = "NextButton";
-    if (popupId == "level_list" && PickingLevel()) return LevelListTarget(popup);
+    // Without a level to pick, the list was opened by PLAY once every level is done: play level 1.
+    if (popupId == "level_list") return LevelListTarget(popup, PickingLevel() ? _options.pickLevel : 1);
     if (!buttonName) return Target{nullptr, {}, "popup " + popupId, kPopupSettleSeconds};
     tarn::GameObject* button = FindDescendant(popup, buttonName);
     if (!button || !Interactable(*button)) return std::nullopt;
     return Target{button, {}, buttonName, kPopupSettleSeconds};
 }
 
-std::optional<AutoplayDriver::Target> AutoplayDriver::LevelListTarget(tarn::GameObject& popup) {
+std::optional<AutoplayDriver::Target> AutoplayDriver::LevelListTarget(tarn::GameObject& popup, int level) {
     std::vector<LevelItem*> items;
     CollectComponents(popup, items);
-    const int wanted = _options.pickLevel - 1;
+    const int wanted = level - 1;
     for (LevelItem* item : items) {
         if (item->cellIndex() != wanted || !Interactable(item->gameObject())) continue;
         if (TapPoint(item->gameObject())) {
-            Target target{&item->gameObject(), {}, "level " + std::to_string(_options.pickLevel), kSettleSeconds};
+            Target target{&item->gameObject(), {}, "level " + std::to_string(level), kSettleSeconds};
             target.picksLevel = true;
             return target;
         }
     }
     // Not on screen (or only partly): drag the list towards it, a gesture at a time.
     if (Now() >= _restUntil) {
-        if (auto* list = popup.GetComponentInChildren<tarn::ScrollView>()) DragList(list->gameObject());
+        if (auto* list = popup.GetComponentInChildren<tarn::ScrollView>()) DragList(list->gameObject(), wanted);
     }
     return std::nullopt;
 }
 
-void AutoplayDriver::DragList(tarn::GameObject& list) {
+void AutoplayDriver::DragList(tarn::GameObject& list, int wanted) {
     std::vector<LevelItem*> items;
     CollectComponents(list, items);
     int lowest = -1;
@@ -185,7 +186,7 @@ void AutoplayDriver::DragList(tarn::GameObject& list) {
     }
     if (!grip) return;
     // Items further down the list come into view by dragging up; earlier ones by dragging down.
-    const float direction = _options.pickLevel - 1 > lowest ? 1.0f : -1.0f;
+    const float direction = wanted > lowest ? 1.0f : -1.0f;
     const float reach = tarn::Screen::Of(_runtime).size().y * 0.2f * direction;
     const tarn::Vector2 from{grip->x + grip->width / 2, grip->y + grip->height / 2};
     tarn::Input& input = tarn::Input::Of(_runtime);

@@ -64,8 +64,8 @@ private:
     std::optional<Target> FindTarget();
     std::optional<Target> PopupTarget(const std::string& popupId, tarn::GameObject& popup);
     std::optional<Target> AnswerTarget();
-    std::optional<Target> LevelListTarget(tarn::GameObject& popup);
-    void DragList(tarn::GameObject& list);
+    std::optional<Target> LevelListTarget(tarn::GameObject& popup, int level);
+    void DragList(tarn::GameObject& list, int wanted);
     // The object's rectangle in screen points, through the draw item of its own graphic.
     std::optional<tarn::Rect> ScreenRectOf(tarn::GameObject& object) const;
     std::optional<tarn::Vector2> TapPoint(tarn::GameObject& object) const;

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tarn {
@@ -58,7 +61,9 @@ std::filesystem::path PreferenceStore::DefaultPath(const char* xdgDataHome, cons
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
     auto run = _get.Start();
-    return Find(run, key, Kind::Int) ? static_cast<int>(run.ColumnInt(1)) : defaultValue;
+    if (!Find(run, key, Kind::Int)) return defaultValue;
+    // A value wider than an int (a hand-edited store) reads as the nearest int, not its low bits.
+    return static_cast<int>(std::clamp<std::int64_t>(run.ColumnInt(1), INT_MIN, INT_MAX));
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {

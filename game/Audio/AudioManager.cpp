@@ -123,7 +123,7 @@ bool AudioManager::SwitchOn(IntSaveAndLoadSO& saved) {
     // A damaged or hand-edited store: the nearest switch position, kept so that every control
     // showing the switch agrees with what is heard, and reported once.
     const int nearest = value > 1 ? 1 : 0;
-    tarn::Log::Warning("saved switch '" + saved.KeyPrefab() + "' holds " + std::to_string(value) + ", not 0 or 1; it is set to " +
+    tarn::Log::Warning("saved switch '" + saved.Key() + "' holds " + std::to_string(value) + ", not 0 or 1; it is set to " +
                        std::to_string(nearest) + (nearest == 1 ? " (on)" : " (off)"));
     saved.Save(nearest);
     return nearest == 1;

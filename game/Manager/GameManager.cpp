@@ -1,5 +1,8 @@
 #include "Manager/GameManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "Audio/MusicTrack.h"
 #include "Events/GameEventUtility.h"
 #include "Game/Popup/TarnPopupContainer.h"
@@ -12,6 +15,33 @@
 using Tarn_GameEvent::GameEventData;
 using Tarn_GameEvent::GameEventPayload;
 using Tarn_GameEvent::GameEventUtility;
+
+namespace {
+
+// A saved value brought into [low, high]: a value below falls back to `low`, one above to `above`
+// (for a level index, the last level rather than the one past the end that the range allows).
+// A value that had to change is saved at once, so the warning naming its key comes once.
+int Repair(IntSaveAndLoadSO& saved, int low, int high, int above) {
+    const int value = saved.Variable();
+    if (value >= low && value <= high) return value;
+    const int sound = value < low ? low : above;
+    tarn::Log::Warning("saved value '" + saved.Key() + "' is " + std::to_string(value) + ", outside " +
+                       std::to_string(low) + " to " + std::to_string(high) + "; using " + std::to_string(sound));
+    saved.Save(sound);
+    return sound;
+}
+
+// Kills every tween whose target is `object`, one of its components or anything under it.
+void KillTweensUnder(tarn::TweenEngine& tweens, const tarn::GameObject& object) {
+    tweens.Kill(object, false);
+    for (const auto& component : object.components()) tweens.Kill(*component, false);
+    for (const auto& child : object.children()) KillTweensUnder(tweens, *child);
+}
+
+}  // namespace
+
+// Before any Start: the home screen shows the saved level when it starts.
+void GameManager::Awake() { RestoreProgress(); }
 
 void GameManager::OnEnable() {
     GameEventUtility::SubscribeEvent(*this, _onGameResultEvent, _gameResultEvent,
@@ -40,8 +70,38 @@ void GameManager::OnPlayGameToHomeScreen() {
     _onPlayEvent.Invoke();
 }
 
+void GameManager::RestoreProgress() {
+    if (!_lastLevel || !_levelsContainerSO || _levelsContainerSO->LevelsLength() == 0) return;
+    const int count = _levelsContainerSO->LevelsLength();
+    _lastLevel->Load();
+    // One past the end is where a win of the last level leaves the saved level.
+    int last = Repair(*_lastLevel, 0, count, count - 1);
+    if (!_furthestLevel) return;
+    _furthestLevel->Load();
+    int furthest = Repair(*_furthestLevel, 0, count, count);
+    // Stores from before the furthest level was kept: the saved level and the completed flag tell it.
+    int reached = std::max(furthest, last);
+    if (_isCompletedAllLevel && _isCompletedAllLevel->Variable() >= 1) reached = count;
+    if (reached != furthest) _furthestLevel->Save(furthest = reached);
+    // The home screen plays on from the furthest level, whatever was picked from the list before.
+    if (last != furthest) _lastLevel->Save(last = furthest);
+}
+
+void GameManager::AdvanceProgress() {
+    const int next = _currentLevel + 1;
+    if (_lastLevel) _lastLevel->Save(next);
+    if (_furthestLevel && _furthestLevel->Variable() < next) _furthestLevel->Save(next);
+}
+
+void GameManager::KillTweensOfLevelInPlay() {
+    auto* tweens = runtime().GetService<tarn::TweenEngine>();
+    if (tweens && _currentLevelComponent) KillTweensUnder(*tweens, _currentLevelComponent->gameObject());
+}
+
 void GameManager::OnPlay() {
-    if (auto* tweens = runtime().GetService<tarn::TweenEngine>()) tweens->KillAll(false);
+    // Only the level being replaced loses its tweens: a popup fading out over it must still
+    // finish its fade and close.
+    KillTweensOfLevelInPlay();
     if (!_lastLevel || !_levelsContainerSO) {
         tarn::Log::Error("GameManager: no saved last level or no level list to play from");
         return;
@@ -51,8 +111,8 @@ void GameManager::OnPlay() {
         tarn::Log::Error("GameManager: the level list " + _levelsContainerSO->path() + " holds no level");
         return;
     }
-    _currentLevel = _lastLevel->Variable();
-    if (_currentLevel >= count) {
+    _currentLevel = Repair(*_lastLevel, 0, count, count - 1);
+    if (_currentLevel == count) {
         _currentLevel = count - 1;
         _lastLevel->Save(_currentLevel);
     }
@@ -100,6 +160,9 @@ void GameManager::GameResultListener(const GameEventPayload& data) {
     if (!won) return;
     if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("level.result", {{"index", _currentLevel}, {"won", *won}});
     if (*won) {
+        // Saved before the win callbacks run: the win panel reads it, and a game closed on that
+        // panel goes on with the next level.
+        AdvanceProgress();
         _onWinGameEvent.Invoke();
     } else if (auto* popups = Tarn_Popup::TarnPopupContainer::Instance()) {
         popups->Show("wrong");
@@ -125,6 +188,8 @@ TARN_REFLECT(GameManager, "GameManager") {
         .Field("_onReplayLevelEvent", &GameManager::_onReplayLevelEvent)
         .Field("_onWinGameEvent", &GameManager::_onWinGameEvent)
         .Field("_onPlayEvent", &GameManager::_onPlayEvent)
+        .Field("_furthestLevel", &GameManager::_furthestLevel)
+        .Field("_isCompletedAllLevel", &GameManager::_isCompletedAllLevel)
         .Operation("OnPlayGameToHomeScreen", &GameManager::OnPlayGameToHomeScreen)
         .Operation("OnPlay", &GameManager::OnPlay);
 }

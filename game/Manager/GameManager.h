@@ -20,8 +20,10 @@
 
 // Runs the level loop of the gameplay scene: a play request replaces the level in play with a
 // fresh instance of the saved level, starts it and its music; the level's result opens the
-// "wrong" popup or runs the win callbacks. The saved level is only read here (and clamped to the
-// list); authored content advances it after a win.
+// "wrong" popup or runs the win callbacks. A win saves the next level at once (a game closed on the
+// win panel goes on from there) and raises the furthest level reached, which a pick from the level
+// list never lowers; the home screen plays on from that furthest level. A saved level outside the
+// list falls back into it, with a warning naming its key.
 class GameManager : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 
@@ -32,6 +34,7 @@ public:
     LevelComponent* CurrentLevel() const { return _currentLevelComponent.get(); }
     int CurrentLevelIndex() const { return _currentLevel; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -43,6 +46,9 @@ private:
     tarn::Routine LoadLevelRoutine(tarn::Ref<tarn::ObjectTemplate> levelTemplate);
     tarn::Routine PlayMusicRoutine();
     void DestroyPrevious();
+    void RestoreProgress();
+    void AdvanceProgress();
+    void KillTweensOfLevelInPlay();
 
     void GameResultListener(const Tarn_GameEvent::GameEventPayload& data);
     void PlayNextLevelListener(const Tarn_GameEvent::GameEventPayload& data);
@@ -64,6 +70,10 @@ private:
     int _currentLevel = 0;
     tarn::CallbackList<> _onWinGameEvent;
     tarn::CallbackList<> _onPlayEvent;
+    // The furthest level reached (the list's length once every level is won) and the older
+    // all-levels-completed flag it is first derived from; both optional.
+    tarn::Ref<IntSaveAndLoadSO> _furthestLevel;
+    tarn::Ref<IntSaveAndLoadSO> _isCompletedAllLevel;
     std::shared_ptr<Tarn_GameEvent::GameEventData> _gameResultEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
     std::shared_ptr<Tarn_GameEvent::GameEventData> _playNextLevelEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
     std::shared_ptr<Tarn_GameEvent::GameEventData> _replayLevelEvent = std::make_shared<Tarn_GameEvent::GameEventData>();

@@ -2,11 +2,16 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Image.h"
 #include "support/TempFolder.h"
 #include "tests/app/GameRun.h"
 #include "tests/app/TraceLines.h"
@@ -31,6 +36,7 @@ constexpr const char* kAnswerLeft = "253 365";
 constexpr const char* kAnswerMiddle = "540 365";
 constexpr const char* kContinue = "540 1189";
 constexpr const char* kHome = "540 1173";  // the "levels_done" popup's HOME
+constexpr const char* kSettings = "123 409";
 
 // How many levels the shipped game has.
 int LevelCount() {
@@ -89,6 +95,26 @@ std::map<std::string, int> Milestones(const std::vector<json>& trace) {
     return sent;
 }
 
+// The preference file as an earlier run or a hand edit left it: integers by key, written straight
+// into the file so that they may be wider than an int.
+void WritePrefs(const fs::path& file, const std::vector<std::pair<std::string, long long>>& values) {
+    tarn::PreferenceStore::Open(file).reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    for (const auto& [key, value] : values) {
+        const std::string sql = "REPLACE INTO prefs(key, kind, value) VALUES('" + key + "', 1, " + std::to_string(value) + ")";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+}
+
+// The values the game saved under `key`, in order.
+std::vector<std::string> Saved(const std::vector<json>& trace, const std::string& key) {
+    std::vector<std::string> values;
+    for (const json& line : Find(trace, "prefs", {{"key", key}})) values.push_back(line["value"]);
+    return values;
+}
+
 TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds) {
     TempFolder folder;
     Played played = Play(folder, "autoplay", {"--autoplay", "--wrong-rate", "0.3"});
@@ -139,13 +165,15 @@ TEST(GameLoopTest, ALossInALaterStageOffersTheSecondChance) {
     EXPECT_TRUE(Find(afterLoss, "channel", {{"name", "Events/OnSecondChanceClicked"}}).empty()) << "not free";
 }
 
-TEST(GameLoopTest, TheSavedLevelSurvivesARestartAndMilestonesAreSentOncePerInstallation) {
+// The second part quits on "Level complete!" before NEXT: at a time between the panel opening and
+// the NEXT autoplay took in the first run.
+TEST(GameLoopTest, TheSavedLevelSurvivesARestartEvenFromTheWinPanelAndMilestonesAreSentOnce) {
     TempFolder folder;
     Played first = Play(folder, "first", {"--autoplay", "--levels", "1", "--analytics", (folder / "events.sqlite").string()});
     ASSERT_EQ(first.run.exitCode, 0) << first.run.err;
     EXPECT_EQ(LevelsLoaded(first.trace), std::vector<int>{0});
     EXPECT_FALSE(Find(first.trace, "prefs", {{"key", "last_level"}, {"value", "1"}}).empty())
-        << "NEXT saves the level to play next";
+        << "the win saves the level to play next";
 
     Played second = Play(folder, "second", {"--autoplay", "--levels", "1", "--analytics", (folder / "events.sqlite").string()});
     ASSERT_EQ(second.run.exitCode, 0) << second.run.err;
@@ -153,19 +181,43 @@ TEST(GameLoopTest, TheSavedLevelSurvivesARestartAndMilestonesAreSentOncePerInsta
     EXPECT_EQ(LevelsLoaded(second.trace).front(), 1) << "the relaunched game goes on from the saved level";
     EXPECT_TRUE(Milestones(second.trace).count("level_01_1") == 0) << "sent by the first run already";
     EXPECT_EQ(Milestones(second.trace).count("level_02_1"), 1u);
+
+    const std::vector<json> shown = Find(first.trace, "popup.show", {{"id", "level_completed"}});
+    const std::vector<json> next = Find(first.trace, "autoplay");
+    ASSERT_FALSE(shown.empty());
+    ASSERT_FALSE(next.empty());
+    ASSERT_NE(next.back()["action"].get<std::string>().find("NextButton"), std::string::npos);
+    const double quitAt = (shown[0]["time"].get<double>() + next.back()["time"].get<double>()) / 2;
+    TempFolder closing;
+    Played closed = Play(closing, "closed", {"--autoplay", "--seconds", std::to_string(quitAt)});
+    ASSERT_EQ(closed.run.exitCode, 0) << closed.run.err;
+    ASSERT_FALSE(Find(closed.trace, "popup.show", {{"id", "level_completed"}}).empty()) << "quit on the panel";
+    EXPECT_TRUE(Find(closed.trace, "channel", {{"name", "Events/OnPlayNextLevel"}}).empty()) << "before NEXT";
+    EXPECT_EQ(Saved(closed.trace, "last_level"), std::vector<std::string>{"1"});
+    Played again = PlayScript(closing, "again", std::string("AT 1.0 tap ") + kPlay + "\n", 2.5);
+    ASSERT_EQ(again.run.exitCode, 0) << again.run.err;
+    EXPECT_EQ(LevelsLoaded(again.trace), std::vector<int>{1}) << "level 2, not the won level again";
 }
 
 }  // namespace
 
 namespace {
 
-TEST(GameLoopTest, AutoplayPicksALevelFromTheLevelListFirst) {
+// Replaying an earlier level from the list does not take the player's progress back: the furthest
+// level reached stays, and PLAY after a relaunch goes on from there.
+TEST(GameLoopTest, AutoplayPicksALevelFromTheLevelListFirstAndTheProgressStays) {
     TempFolder folder;
+    WritePrefs(folder / "prefs.sqlite", {{"last_level", 3}, {"furthest_level", 3}});
     Played played = Play(folder, "pick", {"--autoplay", "--pick-level", "2", "--levels", "1"});
     ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
     EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "level_list"}}).empty());
     EXPECT_EQ(LevelsLoaded(played.trace), std::vector<int>{1}) << "level 2 is index 1; nothing else was started";
-    EXPECT_FALSE(Find(played.trace, "prefs", {{"key", "last_level"}, {"value", "1"}}).empty()) << "the pick is saved";
+    EXPECT_EQ(Saved(played.trace, "last_level"), (std::vector<std::string>{"1", "2"})) << "the pick, then the win";
+    EXPECT_TRUE(Saved(played.trace, "furthest_level").empty()) << "never lowered";
+
+    Played again = PlayScript(folder, "again", std::string("AT 1.0 tap ") + kPlay + "\n", 2.5);
+    ASSERT_EQ(again.run.exitCode, 0) << again.run.err;
+    EXPECT_EQ(LevelsLoaded(again.trace), std::vector<int>{3});
 }
 
 }  // namespace
@@ -173,7 +225,8 @@ TEST(GameLoopTest, AutoplayPicksALevelFromTheLevelListFirst) {
 namespace {
 
 // After the last level the "levels_done" popup's HOME goes back to the home screen, whose PLAY works
-// again. The answers are the ones autoplay gave in a first run, at the same times after the load.
+// again: every level is done, so it opens the level list. The answers are the ones autoplay gave in
+// a first run, at the same times after the load.
 TEST(GameLoopTest, HomeAfterTheLastLevelGoesBackToAPlayableHomeScreen) {
     TempFolder folder;
     const std::string last = std::to_string(LevelCount());
@@ -196,13 +249,113 @@ TEST(GameLoopTest, HomeAfterTheLastLevelGoesBackToAPlayableHomeScreen) {
     const double homeAt = doneAt + offset + 1.5;
     script += "AT " + std::to_string(homeAt) + " tap " + kHome + "\n";
     script += "AT " + std::to_string(homeAt + 3.5) + " tap " + kPlay + "\n";
-    Played replayed = PlayScript(folder, "home", script, homeAt + 5);
+    // A store at the last level, as the pick left it before that win.
+    TempFolder replay;
+    WritePrefs(replay / "prefs.sqlite", {{"last_level", LevelCount() - 1}});
+    Played replayed = PlayScript(replay, "home", script, homeAt + 5);
     ASSERT_EQ(replayed.run.exitCode, 0) << replayed.run.err;
     ASSERT_FALSE(Find(replayed.trace, "popup.show", {{"id", "levels_done"}}).empty()) << "the same answers win again";
     const std::vector<json> afterHome = From(replayed.trace, "channel", {{"name", "Events/OnBackToHome"}});
     ASSERT_FALSE(afterHome.empty());
-    EXPECT_EQ(LevelsLoaded(afterHome), std::vector<int>{LevelCount() - 1})
-        << "PLAY on the new home screen plays the last level again";
+    EXPECT_TRUE(LevelsLoaded(afterHome).empty()) << "every level is done: PLAY plays none of them again";
+    EXPECT_FALSE(Find(afterHome, "popup.show", {{"id", "level_list"}}).empty()) << "PLAY opens the level list";
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged or hand-edited store: PLAY still starts a level, the nearest one, and the fault is told
+// once in a warning that names the key.
+TEST(GameLoopTest, ASavedLevelOutsideTheListPlaysTheNearestLevelWithOneWarning) {
+    struct Case {
+        long long saved;
+        int loaded;
+    };
+    const int last = LevelCount() - 1;
+    for (const Case& c : {Case{-5, 0}, Case{-4294967296LL, 0}, Case{99, last}, Case{4294967298LL, last}}) {
+        SCOPED_TRACE(c.saved);
+        TempFolder folder;
+        WritePrefs(folder / "prefs.sqlite", {{"last_level", c.saved}});
+        Played played = PlayScript(folder, "damaged", std::string("AT 1.0 tap ") + kPlay + "\n", 2.5);
+        ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+        EXPECT_EQ(LevelsLoaded(played.trace), std::vector<int>{c.loaded});
+        int warnings = 0;
+        for (const json& line : Find(played.trace, "log", {{"level", "warning"}})) {
+            warnings += line["text"].get<std::string>().find("'last_level'") != std::string::npos;
+        }
+        EXPECT_EQ(warnings, 1);
+        ASSERT_FALSE(Saved(played.trace, "last_level").empty());
+        EXPECT_EQ(Saved(played.trace, "last_level").front(), std::to_string(c.loaded));
+    }
+}
+
+// Once every level is done, PLAY offers the level list instead of replaying the last level; stores
+// from before the furthest level was kept tell it by their completed flag. Autoplay, finding the
+// list opened by PLAY, plays level 1 again.
+TEST(GameLoopTest, PlayAfterEveryLevelIsDoneOpensTheLevelList) {
+    const long long count = LevelCount();
+    {
+        TempFolder folder;
+        WritePrefs(folder / "prefs.sqlite", {{"last_level", count}, {"furthest_level", count}});
+        Played played = PlayScript(folder, "done", std::string("AT 1.0 tap ") + kPlay + "\n", 2.0);
+        ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+        EXPECT_TRUE(LevelsLoaded(played.trace).empty());
+        EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "level_list"}}).empty());
+    }
+    TempFolder folder;
+    WritePrefs(folder / "prefs.sqlite", {{"last_level", count - 1}, {"completed_all_levels", 1}});
+    Played played = Play(folder, "older", {"--scene", "Home", "--autoplay", "--levels", "1"});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    EXPECT_FALSE(Find(played.trace, "popup.show", {{"id", "level_list"}}).empty());
+    EXPECT_EQ(LevelsLoaded(played.trace), std::vector<int>{0});
+}
+
+// Settings closed with Back and PLAY tapped 0.05 s later, while the panel fades out: the level's
+// load leaves the fade alone, so the panel still closes instead of staying over the level.
+TEST(GameLoopTest, APopupClosingWhileALevelLoadsStillCloses) {
+    TempFolder folder;
+    const std::string script = std::string("AT 1.0 tap ") + kSettings + "\nAT 2.0 key back\nAT 2.05 tap " + kPlay + "\n";
+    Played played = PlayScript(folder, "settings", script, 3.0);
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    const std::vector<json> afterHide = From(played.trace, "popup.hide", {{"id", "settings"}});
+    ASSERT_FALSE(afterHide.empty());
+    const std::vector<json> afterLoad = From(afterHide, "level.load", json::object());
+    ASSERT_FALSE(afterLoad.empty()) << "PLAY came through during the fade";
+    EXPECT_FALSE(Find(afterLoad, "popup.closed", {{"id", "settings"}}).empty());
+}
+
+// The loading screen's bar is seen full before the home screen covers it: a capture half way
+// through the load shows it partly filled, one just before the home screen comes in shows it full.
+TEST(GameLoopTest, TheLoadingBarReachesFullBeforeTheHomeScreen) {
+    const json list = json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/SceneList.json"));
+    const json loading = json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Scenes/Loading.json"));
+    double startAt = 0;
+    for (const json& root : loading["roots"]) {
+        for (const json& component : root.value("components", json::array())) {
+            if (component["type"] == "InvokeCallbackList") startAt = component["fields"]["_delayed"];
+        }
+    }
+    const double readAt = startAt + list["fields"]["asyncLoadSeconds"].get<double>();
+    TempFolder folder;
+    const fs::path half = folder / "half.png", full = folder / "full.png";
+    Played played = Play(folder, "loading",
+                         {"--seconds", std::to_string(readAt + 1), "--screenshot-at",
+                          std::to_string((startAt + readAt) / 2) + ":" + half.string(), "--screenshot-at",
+                          std::to_string(readAt + 0.35) + ":" + full.string()});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    // The bar's middle row, near its left and its right end, on the 1080x2400 phone screen.
+    auto filled = [](const tarn::Image& image, int x) {
+        const tarn::Rgba8 pixel = image.At(x, 1478);
+        return pixel.g > pixel.r + 40 && pixel.g > pixel.b + 40;
+    };
+    std::optional<tarn::Image> halfImage = tarn::Image::Load(half.string());
+    std::optional<tarn::Image> fullImage = tarn::Image::Load(full.string());
+    ASSERT_TRUE(halfImage && fullImage) << played.run.out;
+    EXPECT_TRUE(filled(*halfImage, 300));
+    EXPECT_FALSE(filled(*halfImage, 780));
+    EXPECT_TRUE(filled(*fullImage, 300));
+    EXPECT_TRUE(filled(*fullImage, 780));
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 // The demo content plus a small play scene: a full-screen button (a channel, a sound, an analytics
 // event), a back key and a background tracker that raise channels, and a game manager over two
-// one-stage levels that win by themselves 0.3 s after they start. A win shows the "done" popup,
-// advances the saved level and, `nextDelay` later, hides the popup and plays the next level.
+// one-stage levels that win by themselves 0.3 s after they start. A win (which saves the next level)
+// shows the "done" popup and, `nextDelay` later, hides the popup and plays the next level.
 class PlayContent {
 public:
     explicit PlayContent(double nextDelay) {
@@ -69,7 +69,7 @@ public:
                                      {"_onPlayLevelEvent", AssetRef("Events/OnPlayLevel")},
                                      {"_onPlayNextLevelEvent", AssetRef("Events/OnPlayNextLevel")},
                                      {"_onReplayLevelEvent", AssetRef("Events/OnReplayLevel")},
-                                     {"_onWinGameEvent", {Call(popups, "Show", "done"), Call(AssetRef("Test/LastLevel"), "UpdateAmount", 1),
+                                     {"_onWinGameEvent", {Call(popups, "Show", "done"),
                                                           Call(ComponentRef("Game/Next", "InvokeCallbackList"), "OnInvoke")}}})},
                          {Node("Start", {Component("InvokeCallbackList", {{"_invokeStartMethod", true},
                                                                           {"_response", {Call(manager, "OnPlayGameToHomeScreen")}}})}),

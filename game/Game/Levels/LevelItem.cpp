@@ -27,6 +27,7 @@ void LevelItem::Setup(const std::any& data) {
     _sb += "Level ";
     StringBuilderUtility::AppendText(_sb, cellIndex() + 1);
     if (_infoText) _infoText->SetText(_sb);
+    if (_finishedMark) _finishedMark->SetActive(_furthestLevel && cellIndex() < _furthestLevel->Variable());
 }
 
 void LevelItem::OnLevelSelected() {
@@ -44,5 +45,7 @@ TARN_REFLECT(LevelItem, "LevelItem") {
         .Field("_infoText", &LevelItem::_infoText)
         .Field("_itemData", &LevelItem::_itemData)
         .Field("_button", &LevelItem::_button)
+        .Field("_furthestLevel", &LevelItem::_furthestLevel)
+        .Field("_finishedMark", &LevelItem::_finishedMark)
         .Operation("OnLevelSelected", &LevelItem::OnLevelSelected);
 }

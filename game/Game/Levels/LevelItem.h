@@ -7,15 +7,17 @@
 #include "Scroller_Extension/UIScrollItem.h"
 #include "Utility/DataAsset/Sprite/SpriteData.h"
 #include "Utility/SaveAndLoadData/IntSaveAndLoadSO.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
-// One tile of the level list: the level's picture and "Level N". Tapping it makes that level the
-// saved one, asks the game to replay from it and closes the list's popup. It answers one tap per
-// enabling: the tap unwires it from its button at once.
+// One tile of the level list: the level's picture, "Level N" and, for a level below the furthest
+// one reached, its finished mark. Tapping it makes that level the one to play, asks the game to
+// replay from it and closes the list's popup; the furthest level reached is left as it is. It
+// answers one tap per enabling: the tap unwires it from its button at once.
 class LevelItem : public Scroller_Game::UIScrollItem {
     TARN_REFLECTABLE;
 
@@ -38,4 +40,6 @@ private:
     std::string _sb;
     Tarn_DataAsset_Utility::SpriteData _itemData;
     tarn::Ref<tarn::Button> _button;
+    tarn::Ref<IntSaveAndLoadSO> _furthestLevel;
+    tarn::Ref<tarn::GameObject> _finishedMark;
 };

@@ -58,6 +58,10 @@ void LevelProgressDisplay::PlayLevelListener(const GameEventPayload& data) {
     StartRoutine(BuildItemsRoutine());
     if (_startLevelProgressText) _startLevelProgressText->SetText(StringBuilderUtility::Append(level->LevelIndex()));
     if (_nextLevelProgressText) _nextLevelProgressText->SetText(StringBuilderUtility::Append(level->LevelIndex() + 1));
+    // The level's shown number is its place in the list: past the list's length there is no next.
+    const bool lastLevel = _levelsContainerSO && level->LevelIndex() >= _levelsContainerSO->LevelsLength();
+    if (_nextLevelProgressText) _nextLevelProgressText->gameObject().SetActive(!lastLevel);
+    if (_lastLevelMark) _lastLevelMark->SetActive(lastLevel);
 }
 
 tarn::Routine LevelProgressDisplay::BuildItemsRoutine() {
@@ -145,5 +149,7 @@ TARN_REFLECT(LevelProgressDisplay, "LevelProgressDisplay") {
         .Field("_onButtonAnswerClickedEvent", &LevelProgressDisplay::_onButtonAnswerClickedEvent)
         .Field("_onResultAnswerEvent", &LevelProgressDisplay::_onResultAnswerEvent)
         .Field("_onSecondChanceClickedEvent", &LevelProgressDisplay::_onSecondChanceClickedEvent)
-        .Field("_centerProgresItemPrefab", &LevelProgressDisplay::_centerProgresItemPrefab);
+        .Field("_centerProgresItemPrefab", &LevelProgressDisplay::_centerProgresItemPrefab)
+        .Field("_levelsContainerSO", &LevelProgressDisplay::_levelsContainerSO)
+        .Field("_lastLevelMark", &LevelProgressDisplay::_lastLevelMark);
 }

@@ -6,6 +6,7 @@
 #include "Events/GameEventData.h"
 #include "Events/GameEventPayload.h"
 #include "Events/GameEventSO.h"
+#include "Game/Levels/LevelsContainerSO.h"
 #include "Utility/AutoInjectComponents/AutoInjectComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
@@ -20,6 +21,8 @@ class ButtonAnswer;
 // The row of stage markers at the top of the gameplay screen, one pooled item per stage of the
 // level in play. An item's children 0, 1 and 2 mark the stage as started, answered correctly and
 // answered wrongly. The row is rebuilt for every level; items are reused, never destroyed here.
+// On the last level of `_levelsContainerSO` the next number, which no level has, gives way to
+// `_lastLevelMark`.
 class LevelProgressDisplay : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 
@@ -70,4 +73,6 @@ private:
     std::shared_ptr<GameEventData> _resultAnswerEvent = std::make_shared<GameEventData>();
     std::shared_ptr<GameEventData> _secondChanceClickedEvent = std::make_shared<GameEventData>();
     std::vector<tarn::Ref<tarn::GameObject>> _lstCenterItem;
+    tarn::Ref<LevelsContainerSO> _levelsContainerSO;
+    tarn::Ref<tarn::GameObject> _lastLevelMark;
 };

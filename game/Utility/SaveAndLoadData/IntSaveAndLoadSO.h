@@ -17,7 +17,7 @@ class IntSaveAndLoadSO : public tarn::DataAsset,
 public:
     int Variable() const override { return value; }
     int ValueCondition() const override { return value; }
-    const std::string& KeyPrefab() const { return keyPrefab; }
+    const std::string& Key() const { return keyPrefab; }
 
     void Save(int newValue) override;
     void Load() override;

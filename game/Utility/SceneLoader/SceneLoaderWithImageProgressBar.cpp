@@ -6,6 +6,12 @@
 
 void SceneLoaderWithImageProgressBar::OnLoadSceneAsync() { StartRoutine(LoadSceneAsync()); }
 
+void SceneLoaderWithImageProgressBar::OnDisable() {
+    // The routine that would let a held scene in ends with this component: let it in now.
+    if (auto held = _heldOperation.lock()) held->allowSceneActivation = true;
+    _heldOperation.reset();
+}
+
 tarn::Routine SceneLoaderWithImageProgressBar::LoadSceneAsync() {
     std::shared_ptr<tarn::SceneLoadOperation> operation = runtime().LoadSceneAsync(_sceneIndexToLoad, _loadSceneMode);
     tarn::Ref<SceneLoaderWithImageProgressBar> self(this);
@@ -14,15 +20,26 @@ tarn::Routine SceneLoaderWithImageProgressBar::LoadSceneAsync() {
     operation->completed.AddListener([self, loading] {
         if (self) self->OperationCompleted(*loading);
     });
+    // With a bar to show, the scene comes in only once the bar has been seen full.
+    if (_progressBarImage && !operation->isDone()) {
+        operation->allowSceneActivation = false;
+        _heldOperation = operation;
+    }
     bool animated = false;
     while (!operation->isDone()) {
         const float progress = operation->progress();
-        if (_progressBarImage) _progressBarImage->SetFillAmount(progress * 0.5f);
+        if (!animated && _progressBarImage) _progressBarImage->SetFillAmount(progress);
         if (!animated && progress >= MIN_PROGRESS) {
             animated = true;
             if (_progressBarImage) {
-                _progressTween = tarn::FillTo(tarn::TweenEngine::Of(runtime()), *_progressBarImage, MAX_PROGRESS, kFillSeconds);
+                _progressTween = tarn::FillTo(tarn::TweenEngine::Of(runtime()), *_progressBarImage, MAX_PROGRESS, kFillSeconds)
+                                     .SetUnscaled(true);
             }
+        }
+        if (animated && !operation->allowSceneActivation && !_progressTween.IsActive()) {
+            co_await tarn::WaitForSecondsRealtime(kFullSeconds);
+            operation->allowSceneActivation = true;
+            _heldOperation.reset();
         }
         co_await tarn::WaitForEndOfFrame{};
     }

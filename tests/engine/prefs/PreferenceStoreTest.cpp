@@ -84,6 +84,18 @@ TEST_F(PreferenceStoreTest, ValuesOfEachTypeSurviveReopen) {
     EXPECT_TRUE(EntriesAt(LogLevel::Warning).empty());
 }
 
+// A hand-edited file can hold integers an int cannot: they read as the nearest int, not as their
+// low 32 bits (2^32 + 2 would otherwise read as 2).
+TEST_F(PreferenceStoreTest, IntegersWiderThanAnIntReadAsTheNearestInt) {
+    OpenStore()->SetInt("seed", 0);
+    Exec(_file, "REPLACE INTO prefs(key, kind, value) VALUES('huge', 1, 4294967298), ('tiny', 1, -4294967298), "
+                "('max', 1, 9223372036854775807)");
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("huge"), INT_MAX);
+    EXPECT_EQ(store->GetInt("tiny"), INT_MIN);
+    EXPECT_EQ(store->GetInt("max"), INT_MAX);
+}
+
 TEST_F(PreferenceStoreTest, ReadingAsAnotherTypeGivesTheDefault) {
     {
         auto store = OpenStore();

@@ -138,6 +138,26 @@ TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThre
     EXPECT_EQ(tarn::UiSystem::Of(runtime).ReceiverAt(ScreenPointOf(*ItemAt(0))), &ItemAt(0)->gameObject());
 }
 
+// Levels below the furthest one reached carry the finished mark; a pick of one leaves that level be.
+TEST_F(LevelListPopupTest, TilesOfLevelsBelowTheFurthestReachedAreMarkedFinished) {
+    auto* furthest = dynamic_cast<IntSaveAndLoadSO*>(library->LoadAsset("Saved/FurthestLevel"));
+    ASSERT_NE(furthest, nullptr);
+    furthest->Save(2);
+    Open();
+    for (int position = 0; position < LevelCount(); ++position) {
+        SCOPED_TRACE("tile " + std::to_string(position));
+        LevelItem* item = ItemAt(position);
+        ASSERT_NE(item, nullptr);
+        tarn::Transform* mark = item->transform().Find("Finished");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->gameObject().activeSelf(), position < 2);
+    }
+    tarn::Input::Of(runtime).QueueTap(ScreenPointOf(*ItemAt(0)));
+    Step();
+    EXPECT_EQ(lastLevel->Variable(), 0);
+    EXPECT_EQ(prefs->GetInt("furthest_level", -1), 2);
+}
+
 TEST_F(LevelListPopupTest, TappingATileSavesItsLevelReplaysItOnceAndClosesTheList) {
     // Six pictures, as for six levels: two full rows.
     auto* pictures = dynamic_cast<Tarn_DataAsset_Utility::SpriteDataContainerSO*>(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "Game/Levels/LevelComponent.h"
 #include "Game/Levels/LevelsContainerSO.h"
@@ -26,6 +27,8 @@ protected:
     GameManagerTest() {
         levels_test::WriteFlowAssets(session);
         session.Write("Saved/LastLevel", Asset("IntSaveAndLoadSO", {{"keyPrefab", "last_level"}}));
+        session.Write("Saved/Furthest", Asset("IntSaveAndLoadSO", {{"keyPrefab", "furthest"}}));
+        session.Write("Saved/AllDone", Asset("IntSaveAndLoadSO", {{"keyPrefab", "all_done"}}));
         session.Write("Variables/RewardFilter", Asset("BoolVariableSO"));
         session.Write("Popups/Wrong", Template(Node("Wrong", {Component("TarnPopup", {{"popupId", "wrong"}})})));
         session.Write("Popups/Container", Template(Node("Popups", {Component("TarnPopupContainer", {
@@ -76,6 +79,19 @@ protected:
     // Long enough for the load delay and the music.
     void Settle() { Steps(6); }
     int SavedLevel() { return session.prefs()->GetInt("last_level", -100); }
+    // An absent entry reads as the asset's default, 0.
+    int Furthest() { return session.prefs()->GetInt("furthest", 0); }
+    IntSaveAndLoadSO& LastLevel() { return *session.Asset<IntSaveAndLoadSO>("Saved/LastLevel"); }
+    static json WithProgress() {
+        return {{"_furthestLevel", AssetRef("Saved/Furthest")}, {"_isCompletedAllLevel", AssetRef("Saved/AllDone")}};
+    }
+    static int Warnings(const std::string& fragment) {
+        int count = 0;
+        for (const auto& entry : tarn::Log::Entries()) {
+            count += entry.level == tarn::LogLevel::Warning && entry.text.find(fragment) != std::string::npos;
+        }
+        return count;
+    }
 
     // Every level instance ever announced that is still in the scene.
     int LiveLevels() const {
@@ -242,32 +258,115 @@ TEST_F(GameManagerTest, TheFirstStartReloadsTheSavedLevelAndCopiesTheRewardSwitc
     EXPECT_EQ(manager->CurrentLevel()->LevelIndex(), 3);
 }
 
-TEST_F(GameManagerTest, APlayRequestKillsTheRunningTweensWithoutCompletingThem) {
+// The manager's own object stands for a popup fading out while the next level loads.
+TEST_F(GameManagerTest, APlayRequestKillsTheTweensOfTheLevelInPlayAndNoOthers) {
     GameManager* manager = StartGame();
     ASSERT_NE(manager, nullptr);
-    tarn::TweenEngine& tweens = tarn::TweenEngine::Of(session.runtime());
-    tarn::Transform& moved = manager->transform();
-    tweens.Move(moved, {100, 0, 0}, 1.f);
-    Steps(2);
-    ASSERT_EQ(tweens.activeCount(), 1);
-    const float x = moved.position().x;
     manager->OnPlay();
-    EXPECT_EQ(tweens.activeCount(), 0);
+    Settle();
+    ASSERT_NE(manager->CurrentLevel(), nullptr);
+    tarn::TweenEngine& tweens = tarn::TweenEngine::Of(session.runtime());
+    tarn::Transform& inLevel = manager->CurrentLevel()->gameObject().children().front()->transform();
+    tarn::Transform& outside = manager->transform();
+    bool levelTweenCompleted = false, outsideCompleted = false;
+    tweens.Move(inLevel, {100, 0, 0}, 1.f).OnComplete([&] { levelTweenCompleted = true; });
+    tweens.Move(outside, {100, 0, 0}, 0.3f).OnComplete([&] { outsideCompleted = true; });
+    Steps(2);
+    ASSERT_EQ(tweens.activeCount(), 2);
+    manager->OnPlay();
+    EXPECT_EQ(tweens.activeCount(), 1);
     Steps(30);
-    EXPECT_FLOAT_EQ(moved.position().x, x);
+    EXPECT_FALSE(levelTweenCompleted);
+    EXPECT_TRUE(outsideCompleted);
+    EXPECT_FLOAT_EQ(outside.position().x, 100);
 }
 
-TEST_F(GameManagerTest, ANegativeSavedLevelIsReportedAndLoadsNothing) {
-    {
-        GameManager* manager = StartGame();
+// A damaged store is read when the manager is created and again by a play request.
+TEST_F(GameManagerTest, ASavedLevelOutsideTheListFallsBackToTheNearestLevelWithOneWarning) {
+    struct Case {
+        int stored;
+        int loaded;
+    };
+    const Case cases[] = {{-1, 0}, {INT_MIN, 0}, {6, 4}, {INT_MAX, 4}, {2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+        Restart();
+        ASSERT_NE(StartManager(), nullptr);
+        session.prefs()->DeleteAll();
+        session.prefs()->SetInt("last_level", c.stored);
+        LastLevel().Load();
+        tarn::Log::ClearEntries();
+        GameManager* manager = StartGame(WithProgress());
         ASSERT_NE(manager, nullptr);
-        session.prefs()->SetInt("last_level", -1);
-        session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Load();
+        manager->OnPlayGameToHomeScreen();
+        Settle();
+        ASSERT_NE(manager->CurrentLevel(), nullptr);
+        EXPECT_EQ(manager->CurrentLevel()->LevelIndex(), c.loaded);
+        EXPECT_EQ(SavedLevel(), c.loaded);
+        EXPECT_EQ(Furthest(), c.loaded);
+        EXPECT_EQ(Warnings("'last_level'"), c.stored == c.loaded ? 0 : 1);
+        // Something saving a bad value later meets the same fallback at the next play.
+        LastLevel().Save(-3);
         manager->OnPlay();
         Settle();
-        EXPECT_TRUE(tarn::Log::Contains("Levels Out Of Range -1"));
-        EXPECT_EQ(manager->CurrentLevel(), nullptr);
-        EXPECT_EQ(SavedLevel(), -1) << "the saved value is left as it was";
+        EXPECT_EQ(manager->CurrentLevel()->LevelIndex(), 0);
+        EXPECT_EQ(SavedLevel(), 0);
+    }
+}
+
+TEST_F(GameManagerTest, AWinSavesTheNextLevelAndTheFurthestReachedWhichAPickNeverLowers) {
+    ASSERT_NE(session.Instantiate("Popups/Container"), nullptr);
+    GameManager* manager = StartGame(WithProgress());
+    ASSERT_NE(manager, nullptr);
+    LastLevel().Save(2);
+    manager->OnPlay();
+    Settle();
+    Channel("OnGameResult").Raise(GameEventPayload::Box(true));
+    EXPECT_EQ(SavedLevel(), 3) << "saved with the win, before any NEXT";
+    EXPECT_EQ(Furthest(), 3);
+    // A pick of an earlier level, won: the furthest level stays.
+    LastLevel().Save(0);
+    Channel("OnReplayLevel").Raise({});
+    Settle();
+    Channel("OnGameResult").Raise(GameEventPayload::Box(true));
+    EXPECT_EQ(SavedLevel(), 1);
+    EXPECT_EQ(Furthest(), 3);
+    // The last level won: one past the end, which the next play brings back to the last level.
+    LastLevel().Save(4);
+    manager->OnPlay();
+    Settle();
+    Channel("OnGameResult").Raise(GameEventPayload::Box(true));
+    EXPECT_EQ(SavedLevel(), 5);
+    EXPECT_EQ(Furthest(), 5);
+    tarn::Log::ClearEntries();
+    manager->OnPlay();
+    Settle();
+    EXPECT_EQ(manager->CurrentLevel()->LevelIndex(), 4);
+    EXPECT_EQ(SavedLevel(), 4);
+    EXPECT_EQ(Warnings("saved value"), 0) << "one past the end is not damage";
+}
+
+TEST_F(GameManagerTest, ANewManagerPlaysOnFromTheFurthestLevelAndReadsOlderStores) {
+    struct Case {
+        int last;
+        int furthest;  // -1: no entry, a store from before the furthest level was kept
+        int allDone;
+        int after;
+    };
+    const Case cases[] = {{1, 3, 0, 3}, {3, -1, 0, 3}, {4, -1, 1, 5}, {2, 5, 0, 5}, {0, -1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last " << c.last << ", furthest " << c.furthest << ", all done " << c.allDone);
+        Restart();
+        ASSERT_NE(StartManager(), nullptr);
+        session.prefs()->DeleteAll();
+        session.prefs()->SetInt("last_level", c.last);
+        if (c.furthest >= 0) session.prefs()->SetInt("furthest", c.furthest);
+        session.prefs()->SetInt("all_done", c.allDone);
+        for (const char* asset : {"Saved/LastLevel", "Saved/Furthest", "Saved/AllDone"}) session.Asset<IntSaveAndLoadSO>(asset)->Load();
+        ASSERT_NE(StartGame(WithProgress()), nullptr);
+        EXPECT_EQ(LastLevel().Variable(), c.after);
+        EXPECT_EQ(SavedLevel(), c.after);
+        EXPECT_EQ(Furthest(), c.after);
     }
 }
 
@@ -325,5 +424,39 @@ TEST(HomeScreenTest, ShowsTheSavedLevelPlusOne) {
         ASSERT_NE(home, nullptr) << session.Errors();
         session.runtime().Step(1 / 60.0);
         EXPECT_EQ(home->GetComponent<tarn::Text>()->text(), "Level " + std::to_string(saved + 1));
+    }
+}
+
+TEST(HomeScreenTest, OnceEveryLevelIsDoneItSaysSoAndPlayRunsTheDoneList) {
+    struct Case {
+        int furthest;
+        const char* text;
+        const char* played;
+    };
+    for (const Case& c : {Case{2, "Level 3", "play"}, Case{3, "All done!", "done"}}) {
+        tarn::testing::ContentSession session;
+        session.prefs()->SetInt("last_level", 2);
+        session.prefs()->SetInt("furthest", c.furthest);
+        session.Write("Saved/LastLevel", Asset("IntSaveAndLoadSO", {{"keyPrefab", "last_level"}}));
+        session.Write("Saved/Furthest", Asset("IntSaveAndLoadSO", {{"keyPrefab", "furthest"}}));
+        session.Write("Levels/L", Template(Node("L")));
+        session.Write("Levels/Container", Asset("LevelsContainerSO", {{"_levels", {{{"template", "Levels/L"}},
+                                                                                   {{"template", "Levels/L"}},
+                                                                                   {{"template", "Levels/L"}}}}}));
+        const json journal = ComponentRef("Home", "TestJournal");
+        session.Write("Prefab/Home", Template(Node("Home", {Component("Text"), Component("TestJournal"),
+                                                            Component("HomeScreen", {
+                                                                {"lastLevelIndex", AssetRef("Saved/LastLevel")},
+                                                                {"levelIndexText", ComponentRef("Home", "Text")},
+                                                                {"_furthestLevel", AssetRef("Saved/Furthest")},
+                                                                {"_levelsContainerSO", AssetRef("Levels/Container")},
+                                                                {"_onPlayEvent", {Call(journal, "Note", "play")}},
+                                                                {"_onAllLevelsDoneEvent", {Call(journal, "Note", "done")}}})})));
+        tarn::GameObject* home = session.Instantiate("Prefab/Home");
+        ASSERT_NE(home, nullptr) << session.Errors();
+        session.runtime().Step(1 / 60.0);
+        EXPECT_EQ(home->GetComponent<tarn::Text>()->text(), c.text);
+        home->GetComponent<HomeScreen>()->OnPlayClicked();
+        EXPECT_EQ(home->GetComponent<game_test::TestJournal>()->Texts(), std::vector<std::string>{c.played});
     }
 }

@@ -157,7 +157,7 @@ TEST_F(LevelCompletedPopupTest, TheDanceIsDrawnAtRandomAmongTheNames) {
 TEST_F(LevelCompletedPopupTest, NoDancerStillRunsTheLevelsDoneCheck) {
     for (const std::vector<std::string>& names : {std::vector<std::string>{}, std::vector<std::string>{"swing"}}) {
         SCOPED_TRACE(names.size());
-        Build(names.empty() ? std::vector<int>{0} : std::vector<int>{}, 30, 29, names);
+        Build(names.empty() ? std::vector<int>{0} : std::vector<int>{}, 30, 30, names);
         container->Show("level_completed");
         EXPECT_EQ(session.Asset<IntSaveAndLoadSO>("AllDone")->Variable(), 1);
         Step(25);
@@ -166,6 +166,7 @@ TEST_F(LevelCompletedPopupTest, NoDancerStillRunsTheLevelsDoneCheck) {
     }
 }
 
+// The saved level the popup reads has already been advanced past the won level.
 struct LevelsDoneCase {
     int lastLevel;
     bool opens;
@@ -187,11 +188,11 @@ TEST_P(LevelsDoneTest, TheLastLevelOpensLevelsDoneAfterTheDelayAndSavesTheFlag) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirtyLevels, LevelsDoneTest,
-                         ::testing::Values(LevelsDoneCase{28, false}, LevelsDoneCase{29, true}, LevelsDoneCase{40, true},
+                         ::testing::Values(LevelsDoneCase{29, false}, LevelsDoneCase{30, true}, LevelsDoneCase{40, true},
                                            LevelsDoneCase{0, false}));
 
 TEST_F(LevelCompletedPopupTest, ClosingDuringTheWaitKeepsLevelsDoneShutButTheFlagSaved) {
-    Build({0}, 30, 29);
+    Build({0}, 30, 30);
     container->Show("level_completed");
     Step(5);
     container->HideLastPopup();

@@ -289,9 +289,10 @@ TEST_F(NoRewardedVideoTest, WithoutAVideoThePlayerCanStillReplay) {
     EXPECT_EQ(Stack(), std::vector<std::string>{});
 }
 
-TEST_F(ShippedPopupsTest, NextAdvancesTheSavedLevelAndPlaysIt) {
+// The win has already saved the next level (the game manager does it); NEXT only plays it.
+TEST_F(ShippedPopupsTest, NextPlaysTheSavedNextLevelWithoutAdvancingItAgain) {
     auto* lastLevel = session.Asset<IntSaveAndLoadSO>("Saved/LastLevel");
-    lastLevel->Save(0);
+    lastLevel->Save(1);
     int& nextLevels = Hear("Events/OnPlayNextLevel");
     TarnPopup& completed = Open("level_completed");
     ASSERT_NE(dynamic_cast<LevelCompletedPopup*>(&completed), nullptr);
@@ -304,6 +305,7 @@ TEST_F(ShippedPopupsTest, NextAdvancesTheSavedLevelAndPlaysIt) {
     EXPECT_FALSE(completed.gameObject().activeSelf());
 }
 
+// The saved level as the win left it: the one after the won level.
 struct DanceCase {
     int lastLevel;
     const char* dancer;
@@ -331,13 +333,13 @@ TEST_P(ShippedLevelCompletedTest, TheDancerFollowsProgressAndTheLastLevelCelebra
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, ShippedLevelCompletedTest,
-                         ::testing::Values(DanceCase{0, "Panel/DancerA", "Panel/DancerB", {"level_completed"}, -1},
-                                           DanceCase{1, "Panel/DancerA", "Panel/DancerB", {"level_completed"}, -1},
-                                           DanceCase{kLevels - 1, "Panel/DancerB", "Panel/DancerA",
+                         ::testing::Values(DanceCase{1, "Panel/DancerA", "Panel/DancerB", {"level_completed"}, -1},
+                                           DanceCase{2, "Panel/DancerA", "Panel/DancerB", {"level_completed"}, -1},
+                                           DanceCase{kLevels, "Panel/DancerB", "Panel/DancerA",
                                                      {"level_completed", "levels_done"}, 1}));
 
 TEST_F(ShippedPopupsTest, HomeOnTheLevelsDonePopupClosesEveryPopup) {
-    session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(kLevels - 1);
+    session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(kLevels);
     Open("level_completed");
     ASSERT_EQ(Stack(), (std::vector<std::string>{"level_completed", "levels_done"}));
     Tap(*container->LastPopup(), "Panel/HomeButton");

@@ -29,6 +29,12 @@ protected:
         item["transform"] = rect;
         for (auto& marker : item["children"]) marker["active"] = false;
         session.Write("Prefab/ProgressItem", Template(item));
+        // A list of four levels: the level shown as 4 is the last one.
+        session.Write("Levels/Any", Template(Node("Any")));
+        session.Write("Levels/Four", Asset("LevelsContainerSO", {{"_levels", json::array({{{"template", "Levels/Any"}},
+                                                                                           {{"template", "Levels/Any"}},
+                                                                                           {{"template", "Levels/Any"}},
+                                                                                           {{"template", "Levels/Any"}}})}}));
 
         json display = Node("Display", {
             Component("HorizontalLayoutGroup", {{"_spacing", kSpacing},
@@ -44,8 +50,10 @@ protected:
                 {"_onResultAnswerEvent", AssetRef("Events/OnResultAnswer")},
                 {"_onSecondChanceClickedEvent", AssetRef("Events/OnSecondChanceClicked")},
                 {"_centerProgresItemPrefab", {{"template", "Prefab/ProgressItem"}}},
+                {"_levelsContainerSO", AssetRef("Levels/Four")},
+                {"_lastLevelMark", {{"object", "Display/LastMark"}}},
             })},
-            {Node("Start", {Component("Text")}), Node("Next", {Component("Text")})});
+            {Node("Start", {Component("Text")}), Node("Next", {Component("Text")}), Node("LastMark")});
         display["transform"] = {{"type", "RectTransform"}, {"fields", {{"sizeDelta", {500, 60}}}}};
         session.Write("Prefab/Display", Template(display));
         root = session.Instantiate("Prefab/Display");
@@ -87,6 +95,12 @@ protected:
         return row;
     }
     float RowWidth() const { return static_cast<tarn::RectTransform&>(root->transform()).sizeDelta().x; }
+    bool Shown(const char* child) const {
+        for (const auto& node : root->children()) {
+            if (node->name() == child) return node->activeSelf();
+        }
+        return false;
+    }
     std::string TextOf(const char* child) const {
         for (const auto& node : root->children()) {
             if (node->name() == child) return node->GetComponent<tarn::Text>()->text();
@@ -131,6 +145,8 @@ TEST_F(LevelProgressDisplayTest, EachLevelRebuildsTheRowFromPooledItemsAndSizesI
         EXPECT_EQ(active, c.stages) << "items beyond the level's stages stay hidden";
         EXPECT_EQ(TextOf("Start"), std::to_string(c.levelIndex));
         EXPECT_EQ(TextOf("Next"), std::to_string(c.levelIndex + 1));
+        EXPECT_EQ(Shown("Next"), c.levelIndex < 4) << "no level 5 to announce";
+        EXPECT_EQ(Shown("LastMark"), c.levelIndex == 4);
 
         Steps(1);
         EXPECT_FLOAT_EQ(RowWidth(), widthBefore) << "0.017 s is within the layout wait";

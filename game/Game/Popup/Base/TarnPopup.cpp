@@ -2,11 +2,20 @@
 
 #include <memory>
 
+#include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace Tarn_Popup {
 
 void TarnPopup::Start() { onStartEvent.Invoke(); }
+
+void TarnPopup::OnDisable() {
+    // Where a close has really finished: the popup's object has gone. Objects torn down with the
+    // runtime are not closing popups.
+    if (!runtime().stepping()) return;
+    if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("popup.closed", {{"id", popupId}});
+}
 
 void TarnPopup::Show(const Tarn_GameEvent::GameEventPayload&) {
     gameObject().SetActive(true);

@@ -21,6 +21,7 @@ public:
     bool PreventBackClicked() const { return prevBackClicked; }
 
     void Start() override;
+    void OnDisable() override;
     // Subclasses extend these and call the base; the base ignores data.
     virtual void Show(const Tarn_GameEvent::GameEventPayload& data);
     virtual void Hide(const Tarn_GameEvent::GameEventPayload& data);

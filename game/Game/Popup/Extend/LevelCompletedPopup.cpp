@@ -21,7 +21,8 @@ void LevelCompletedPopup::Show(const Tarn_GameEvent::GameEventPayload& data) {
     }
 
     const int levelsLength = _levelsContainerSO ? _levelsContainerSO->LevelsLength() : 0;
-    if (_levelsContainerSO && LastLevelValue() >= levelsLength - 1) {
+    // The win has already saved the level after the one won: past the end means the last one.
+    if (_levelsContainerSO && LastLevelValue() >= levelsLength) {
         StartRoutine(OpenLevelsDonePopup());
         if (_isCompletedAllLevel) _isCompletedAllLevel->Save(1);
     }

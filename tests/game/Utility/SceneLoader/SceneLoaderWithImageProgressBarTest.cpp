@@ -73,33 +73,27 @@ protected:
     TestJournal* journal = nullptr;
 };
 
-TEST_F(SceneLoaderTest, SlowLoadFillsToHalfThenAnimatesAndStopsWhereItIsOnCompletion) {
-    runtime.SetAsyncLoadSeconds(1.0);
-    SpawnLoader(true);
-    loader->OnLoadSceneAsync();
-    std::vector<float> fills = StepUntilLoaded(1);
-    ASSERT_EQ(Loaded(), 1);
-    EXPECT_EQ(NextScenes(), 1);
-    ASSERT_GT(fills.size(), 50u);
-    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
-    // The bar follows half the progress while the scene is read.
-    EXPECT_NEAR(fills[30], 0.45f * 30 / 60, 0.02f);
-    // At 0.9 the animation towards full started from 0.45.
-    EXPECT_GT(fills.back(), 0.45f);
-    EXPECT_LT(fills.back(), 0.47f);
-    // Completion stopped it where it was: neither at full nor still moving.
-    const std::vector<float> after = DrawnFills(60);
-    EXPECT_LE(after.back(), fills.back());
-    EXPECT_EQ(after.front(), after.back());
-}
-
-TEST_F(SceneLoaderTest, OneFrameLoadNeverAnimatesAndShowsAtMostHalfTheLastProgress) {
-    SpawnLoader(true);
-    loader->OnLoadSceneAsync();
-    std::vector<float> fills = StepUntilLoaded(1);
-    ASSERT_EQ(Loaded(), 1);
-    EXPECT_LE(fills.size(), 2u);
-    for (float fill : DrawnFills(60)) EXPECT_FLOAT_EQ(fill, 0.0f);
+// The bar follows the progress while the scene is read, then fills up; the scene comes in (and
+// the list runs) only after the full bar has been on screen for a moment.
+TEST_F(SceneLoaderTest, TheBarFollowsTheLoadAndIsSeenFullBeforeTheSceneComesIn) {
+    struct Case {
+        double readSeconds;
+        int minFrames;
+    };
+    for (const Case& c : {Case{1.0, 70}, Case{0.0, 20}}) {
+        SCOPED_TRACE(c.readSeconds);
+        runtime.SetAsyncLoadSeconds(c.readSeconds);
+        SpawnLoader(true);
+        loader->OnLoadSceneAsync();
+        std::vector<float> fills = StepUntilLoaded(Loaded() + 1);
+        ASSERT_GE(fills.size(), static_cast<std::size_t>(c.minFrames));
+        EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+        if (c.readSeconds > 0) EXPECT_NEAR(fills[30], 0.9f * 30 / 60, 0.02f);
+        // At least the last 0.1 s before the scene came in was drawn with a full bar.
+        EXPECT_FLOAT_EQ(fills[fills.size() - 6], 1.0f);
+        EXPECT_FLOAT_EQ(fills.back(), 1.0f);
+    }
+    EXPECT_EQ(NextScenes(), 2);
 }
 
 TEST_F(SceneLoaderTest, LoadsAndRunsTheListWithoutAnImage) {
@@ -122,9 +116,9 @@ TEST_F(SceneLoaderTest, SecondLoadRunsTheAuthoredListAgainAndStartsAFreshAnimati
     loader->OnLoadSceneAsync();
     std::vector<float> fills = StepUntilLoaded(2);
     ASSERT_EQ(Loaded(), 2);
-    // Back to half the progress of the new load, then animated again from 0.45.
+    // Back to the progress of the new load, then filled up again.
     EXPECT_LT(fills.front(), 0.1f);
-    EXPECT_GT(fills.back(), 0.45f);
+    EXPECT_FLOAT_EQ(fills.back(), 1.0f);
     EXPECT_EQ(NextScenes(), 2);
 }
 
