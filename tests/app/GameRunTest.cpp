@@ -91,7 +91,9 @@ TEST(GameRunTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
     ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X93517"));
     const std::vector<Case> cases = {
         {{}, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        {{"DISPLAY=" + display}, "no display: cannot open DISPLAY '" + display + "'"},
+        // The X client library keeps what a failed connection allocated (the sanitizer build would
+        // call that a leak of ours).
+        {{"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0"}, "no display: cannot open DISPLAY '" + display + "'"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
