@@ -136,9 +136,14 @@ bool App::Start() {
     tarn::AdOverlay::Install(runtime);
     AudioManagerInitializeOnLoad::RegisterAudioManagerInitializer(runtime);
     RegisterAdvertisementsManagerInitializer(runtime);
+    // A scene that does not load leaves the player on a stuck screen (the loading bar, or black):
+    // the run ends there, with the scene's faults.
+    runtime.SetSceneLoadFailureObserver([this](const std::string& name, const std::string& reason) {
+        if (_brokenScene.empty()) _brokenScene = {name, reason};
+        _quit = true;
+    });
     if (!runtime.LoadScene(_options.scene)) {
-        std::fprintf(stderr, "cannot start: scene '%s' did not load from %s (Scenes/%s.json)\n", _options.scene.c_str(),
-                     _options.contentDir.c_str(), _options.scene.c_str());
+        ReportBrokenScene("cannot start");
         return false;
     }
     if (_options.autoplay) AttachAutoplayDriver();
@@ -159,7 +164,10 @@ bool App::InstallTrace() {
     }
     if (_headless) {
         std::filesystem::path folder = _options.capturesDir;
-        if (folder.empty()) folder = _options.traceFile.empty() ? std::filesystem::path(".") : _options.traceFile.parent_path() / "captures";
+        if (folder.empty()) {
+            folder = _options.traceFile.empty() ? std::filesystem::path(AppOptions::kDefaultCapturesDir)
+                                                : _options.traceFile.parent_path() / "captures";
+        }
         _report = std::make_unique<HeadlessReport>(folder, [this](const std::filesystem::path& file) {
             return _backend && _backend->CapturePng(file.string());
         });
@@ -292,8 +300,30 @@ void App::RunHeadless() {
     }
 }
 
+void App::ReportBrokenScene(const char* outcome) {
+    const std::string file = "Scenes/" + _brokenScene.name + ".json";
+    bool faultsShown = false;
+    if (const tarn::ContentLibrary* library = tarn::ContentLibrary::Of(*_runtime)) {
+        for (const tarn::ContentError& fault : library->errors()) {
+            if (fault.file != file) continue;
+            std::fprintf(stderr, "%s\n", fault.ToString().c_str());
+            faultsShown = true;
+        }
+    }
+    if (faultsShown || _brokenScene.reason.find("is not known") != std::string::npos) {
+        std::fprintf(stderr, "%s: scene '%s' did not load from %s (%s)\n", outcome, _brokenScene.name.c_str(),
+                     _options.contentDir.c_str(), file.c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s\n", outcome, _brokenScene.reason.c_str());
+    }
+}
+
 int App::Finish() {
     const tarn::Time& time = _runtime->time();
+    if (!_brokenScene.empty()) {
+        ReportBrokenScene("the run stops");
+        _failed = true;
+    }
     for (std::size_t i = _nextCapture; i < _options.captures.size(); ++i) {
         std::fprintf(stderr, "no capture at %g s for %s: the run ended at %.2f s\n", _options.captures[i].seconds,
                      _options.captures[i].file.c_str(), time.unscaledTime);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "AppOptions.h"
 #include "engine/device/DeviceProfile.h"
@@ -36,7 +37,7 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // The process exit code: 0; 1 when the first scene did not load or a capture was not written;
+    // The process exit code: 0; 1 when a scene did not load (the run ends there) or a capture was not written;
     // 2 when the script or the trace file is unusable (nothing has run then).
     int Run();
 
@@ -63,6 +64,8 @@ private:
     void RunWindowed();
     void RunHeadless();
     int Finish();
+    // The content faults of the scene that did not load, and one line saying what it means.
+    void ReportBrokenScene(const char* outcome);
     void PrintWhereOutputsAre();
 
     AppOptions _options;
@@ -91,4 +94,10 @@ private:
     std::size_t _nextCapture = 0;
     bool _failed = false;
     bool _quit = false;
+    // The first scene load that failed in this run.
+    struct BrokenScene {
+        std::string name;
+        std::string reason;
+        bool empty() const { return name.empty(); }
+    } _brokenScene;
 };

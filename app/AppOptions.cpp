@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
 
 #include "GameInfo.h"
 #include "engine/device/DeviceProfile.h"
@@ -11,10 +14,79 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string DeviceNames() {
     std::string names;
     for (const auto& profile : tarn::DeviceProfile::All()) names += (names.empty() ? "" : ", ") + profile.name;
     return names;
+}
+
+// Checks that leave CLI11's own conversion nothing to refuse, so that every bad value gets a line
+// naming it rather than a range of CLI11's making.
+std::string NumberOfSeconds(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double seconds = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(seconds) && seconds >= 0) return {};
+    } catch (const std::exception&) {
+    }
+    return "expected a number of seconds, 0 or more, got '" + text + "'";
+}
+
+std::string Chance(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double chance = std::stod(text, &used);
+        if (used == text.size() && chance >= 0 && chance <= 1) return {};
+    } catch (const std::exception&) {
+    }
+    return "expected a chance from 0 to 1, got '" + text + "'";
+}
+
+// A whole number of `least` or more (and at most `most`), in plain digits.
+std::function<std::string(const std::string&)> WholeNumber(std::string what, long long least, long long most) {
+    return [what = std::move(what), least, most](const std::string& text) -> std::string {
+        const bool digits = !text.empty() && text.size() < 19 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const long long value = digits ? std::stoll(text) : -1;
+        if (digits && value >= least && value <= most) return {};
+        if (digits && value > most) return what + " must be at most " + std::to_string(most) + ", got '" + text + "'";
+        return what + " must be a whole number of " + std::to_string(least) + " or more, got '" + text + "'";
+    };
+}
+
+// One line and the usage exit code.
+int Refuse(const std::string& fault) {
+    std::fprintf(stderr, "%s (see --help)\n", fault.c_str());
+    return AppOptions::kBadCommandLine;
+}
+
+std::string ExistingFolder(const std::string& text) {
+    std::error_code error;
+    const fs::file_status status = fs::status(text, error);
+    if (!fs::exists(status)) return "the folder '" + text + "' does not exist";
+    if (!fs::is_directory(status)) return "'" + text + "' is not a folder";
+    return {};
+}
+
+std::string ScriptFile(const std::string& text) {
+    std::error_code error;
+    const fs::file_status status = fs::status(text, error);
+    if (!fs::exists(status)) return "the file '" + text + "' does not exist";
+    if (fs::is_directory(status)) return "'" + text + "' is a folder, not a script file";
+    return {};
+}
+
+// Whether two paths reach one file: the same path once symlinks and dots are resolved, or one
+// file under two names.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error) && !error) return true;
+    const fs::path first = fs::weakly_canonical(fs::absolute(a), error);
+    if (error) return false;
+    const fs::path second = fs::weakly_canonical(fs::absolute(b), error);
+    return !error && first == second;
 }
 
 }  // namespace
@@ -50,8 +122,11 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     std::vector<std::string> captures;
     app.add_flag("--headless", options.headless, "Run without a window at a fixed step of 1/60 s");
     app.add_option("--seconds", options.seconds, "Quit after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+        ->check(NumberOfSeconds)
+        ->type_name("S");
+    app.add_option("--frames", options.frames, "Quit after this many frames")
+        ->check(WholeNumber("the number of frames", 0, std::numeric_limits<long>::max()))
+        ->type_name("N");
     app.add_option("--device", options.device, "Screen to lay the game out for: " + DeviceNames())
         ->check([](const std::string& name) -> std::string {
             if (tarn::DeviceProfile::Find(name)) return {};
@@ -67,11 +142,13 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
             std::string reason;
             return AppOptions::ParseCapture(text, reason) ? std::string() : reason;
         });
-    app.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
+    CLI::Option* content = app.add_option("--content", options.contentDir, "Folder of the game's content")->type_name("DIR");
     app.add_option("--ad-network", options.adNetwork,
                    "Ad network settings, from ads/NAME.json in the content folder (default simulated_network)")
         ->type_name("NAME");
-    app.add_option("--seed", options.seed, "Seed of every random choice");
+    app.add_option("--seed", options.seed, "Seed of every random choice")
+        ->check(WholeNumber("the seed", 0, std::numeric_limits<std::uint32_t>::max()))
+        ->type_name("N");
     app.add_option("--check-content", options.checkContent,
                    "Check every content file under DIR, print each fault, exit 1 on any")
         ->type_name("DIR");
@@ -91,44 +168,58 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
                    "Play input from FILE, one per line: 'AT SECONDS tap X Y' (screen pixels from the bottom left), "
                    "'AT SECONDS key back', 'AT SECONDS focus true|false', 'AT SECONDS pause true|false', "
                    "'AT SECONDS quit'; SECONDS of unscaled game time, '#' comments. A bad line exits 2")
+        ->check(ScriptFile)
         ->type_name("FILE");
     app.add_option("--captures", capturesDir,
                    "Headless: folder for level_01.png... (the last frame of each won level); default captures/ "
-                   "beside the trace, or the working directory")
+                   "beside the trace, or headless-run/captures")
         ->type_name("DIR");
     CLI::Option* autoplay = app.add_flag("--autoplay", options.autoplay, "Let the game play itself");
     app.add_option("--wrong-rate", options.wrongRate, "Autoplay: chance of a wrong answer, from 0 to 1 (default 0)")
-        ->check(CLI::Range(0.0, 1.0))
+        ->check(Chance)
         ->needs(autoplay)
         ->type_name("P");
-    auto wholeNumber = [](const char* what) {
-        return [what](const std::string& text) -> std::string {
-            try {
-                std::size_t used = 0;
-                if (std::stol(text, &used) >= 1 && used == text.size()) return {};
-            } catch (const std::exception&) {
-            }
-            return std::string("the ") + what + " must be a whole number of 1 or more, got '" + text + "'";
-        };
-    };
     app.add_option("--levels", options.levels, "Autoplay: stop after this many levels (1 or more)")
-        ->check(wholeNumber("number of levels"))
+        ->check(WholeNumber("the number of levels", 1, std::numeric_limits<int>::max()))
         ->needs(autoplay)
         ->type_name("N");
     app.add_option("--pick-level", options.pickLevel,
                    "Autoplay: first choose level N (from 1) in the level list of the home screen, then play on")
-        ->check(wholeNumber("level to pick"))
+        ->check(WholeNumber("the level to pick", 1, std::numeric_limits<int>::max()))
         ->needs(autoplay)
         ->type_name("N");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return Refuse(error.what());
+    }
+    // The game's content is checked here only when the game is to run: the other modes read no content
+    // or a folder of their own. The default folder is checked too, for a binary moved away from its tree.
+    if (options.checkContent.empty() && options.dumpAnalytics.empty()) {
+        if (std::string fault = ExistingFolder(options.contentDir); !fault.empty()) {
+            return Refuse((content->count() > 0 ? "--content: " : "the content folder: ") + fault);
+        }
     }
     options.prefsGiven = !prefs.empty();
     options.prefsFile = prefs.empty() ? tarn::PreferenceStore::DefaultPath() : std::filesystem::path(prefs);
     options.analyticsFile = analytics.empty() ? options.prefsFile.parent_path() / "analytics.sqlite"
                                               : std::filesystem::path(analytics);
+    // Each store would take the other's file for a damaged one of its own and set it aside: refused
+    // before either is opened.
+    if (options.checkContent.empty() && options.dumpAnalytics.empty() &&
+        SameFile(options.prefsFile, options.analyticsFile)) {
+        if (analytics.empty()) {
+            return Refuse("--prefs: '" + prefs + "' is where the analytics events go by default (analytics.sqlite beside "
+                          "the preference file); name the preference file otherwise, or the events' file with --analytics");
+        }
+        if (prefs.empty()) {
+            return Refuse("--analytics: '" + analytics + "' is the preference file (" + options.prefsFile.string() +
+                          " by default); each store needs a file of its own");
+        }
+        return Refuse("--prefs and --analytics name one file, '" + analytics + "'; each store needs a file of its own");
+    }
     options.traceFile = trace;
     options.scriptFile = script;
     options.capturesDir = capturesDir;

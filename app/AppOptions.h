@@ -39,7 +39,7 @@ struct AppOptions {
     // Set: input played from this file (see tarn::InputScript).
     std::filesystem::path scriptFile;
     // Where a headless run writes its level captures; empty: captures/ beside the trace file, or
-    // the working directory without a trace.
+    // kDefaultCapturesDir without a trace.
     std::filesystem::path capturesDir;
     // The autoplay driver's settings: how often it answers wrong, and how many levels it plays
     // (unset: until the run ends).
@@ -51,11 +51,16 @@ struct AppOptions {
     // own, so it never moves a player's saved progress.
     bool prefsGiven = false;
 
+    // The exit code of a command line that cannot run: one line on stderr says why.
+    static constexpr int kBadCommandLine = 2;
     static constexpr double kDefaultHeadlessSeconds = 3.0;
     // An autoplay run without a bound stops here (game time) and fails if the game has not ended.
     static constexpr double kAutoplayLimitSeconds = 900.0;
     // Where a run that wanted a window but found no display writes its trace and level captures.
     static constexpr const char* kNoDisplayTrace = "headless-run/trace.jsonl";
+    // Level captures of a headless run given no trace: a folder of their own (git ignores it in
+    // the source tree), never loose files in the working directory.
+    static constexpr const char* kDefaultCapturesDir = "headless-run/captures";
     // ... and makes a mistake now and then, so the run shows the whole loop: retries, ads, replays.
     static constexpr double kNoDisplayWrongRate = 0.25;
 

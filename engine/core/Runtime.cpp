@@ -248,7 +248,7 @@ Runtime::SceneBuilder Runtime::FindBuilder(const std::string& name) const {
 bool Runtime::LoadScene(const std::string& name, LoadSceneMode mode) {
     SceneBuilder builder = FindBuilder(name);
     if (!builder) {
-        Log::Error("scene '" + name + "' is not known");
+        SceneLoadFailed(name, "scene '" + name + "' is not known");
         return false;
     }
     if (_stepping) {
@@ -283,7 +283,7 @@ std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& n
     auto operation = std::make_shared<SceneLoadOperation>();
     SceneBuilder builder = FindBuilder(name);
     if (!builder) {
-        Log::Error("scene '" + name + "' is not known");
+        SceneLoadFailed(name, "scene '" + name + "' is not known");
         operation->_failed = true;
         operation->_done = true;
         return operation;
@@ -295,8 +295,9 @@ std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& n
 
 std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(int sceneIndex, LoadSceneMode mode) {
     if (sceneIndex < 0 || sceneIndex >= static_cast<int>(_sceneList.size())) {
-        Log::Error("scene index " + std::to_string(sceneIndex) + " is outside the scene list (" +
-                   std::to_string(_sceneList.size()) + " scenes)");
+        SceneLoadFailed("#" + std::to_string(sceneIndex), "scene index " + std::to_string(sceneIndex) +
+                                                              " is outside the scene list (" +
+                                                              std::to_string(_sceneList.size()) + " scenes)");
         auto operation = std::make_shared<SceneLoadOperation>();
         operation->_failed = true;
         operation->_done = true;
@@ -317,11 +318,16 @@ std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const SceneB
     }
     _buildingScene = outer;
     if (!built) {
-        Log::Error("scene '" + name + "' failed to load: " + (error.empty() ? "unknown reason" : error));
+        SceneLoadFailed(name, "scene '" + name + "' failed to load: " + (error.empty() ? "unknown reason" : error));
         // Nothing of a failed scene ran a hook; its objects go without notifications.
         return nullptr;
     }
     return scene;
+}
+
+void Runtime::SceneLoadFailed(const std::string& name, const std::string& reason) {
+    Log::Error(reason);
+    if (_sceneLoadFailed) _sceneLoadFailed(name, reason);
 }
 
 void Runtime::ActivateScene(std::unique_ptr<Scene> scene, LoadSceneMode mode) {

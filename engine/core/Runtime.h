@@ -78,6 +78,10 @@ public:
     void RegisterScene(std::string name, SceneBuilder builder);
     // Consulted for scene names that were not registered (the content loader plugs in here).
     void SetSceneResolver(std::function<SceneBuilder(const std::string& name)> resolver);
+    // Told of every scene load that fails (an unknown name or a scene that cannot be built), after
+    // the failure is logged: the app decides whether the run can go on.
+    using SceneLoadFailureObserver = std::function<void(const std::string& name, const std::string& reason)>;
+    void SetSceneLoadFailureObserver(SceneLoadFailureObserver observer) { _sceneLoadFailed = std::move(observer); }
     // Outside a frame the load happens now; inside one it happens at the end of the frame.
     // Returns false when no scene of that name is known.
     bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -188,6 +192,8 @@ private:
 
     std::unordered_map<std::string, SceneBuilder> _sceneBuilders;
     std::function<SceneBuilder(const std::string&)> _sceneResolver;
+    SceneLoadFailureObserver _sceneLoadFailed;
+    void SceneLoadFailed(const std::string& name, const std::string& reason);
     std::vector<std::string> _sceneList;
     double _asyncLoadSeconds = 0;
     std::vector<PendingLoad> _pendingLoads;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -29,6 +30,24 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
         if (c != prefix[i]) return false;
     }
     return true;
+}
+
+// The address as a log line can hold it: quoted, control characters escaped, a long one cut short.
+std::string Quoted(std::string_view url) {
+    constexpr std::size_t kMostShown = 200;
+    std::string quoted = "'";
+    for (std::size_t i = 0; i < url.size() && i < kMostShown; ++i) {
+        const auto byte = static_cast<unsigned char>(url[i]);
+        if (byte < 0x20 || byte == 0x7f || byte == '\\' || byte == '\'') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            quoted += escaped;
+        } else {
+            quoted += url[i];
+        }
+    }
+    if (url.size() > kMostShown) quoted += "...";
+    return quoted + "'";
 }
 
 }  // namespace
@@ -59,7 +78,7 @@ bool Application::OpenURL(const std::string& url) {
     UrlRequest request{url, false, CheckUrl(url)};
     if (request.reason.empty() && _launchUrls) Launch(url, request.reason);
     request.accepted = request.reason.empty();
-    if (!request.accepted) Log::Warning("OpenURL refused: " + request.reason);
+    if (!request.accepted) Log::Warning("OpenURL refused " + Quoted(url) + ": " + request.reason);
     _urlRequests.push_back(std::move(request));
     return _urlRequests.back().accepted;
 }

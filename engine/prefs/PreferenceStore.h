@@ -18,8 +18,9 @@ class PreferenceStore {
 public:
     using WriteObserver = std::function<void(std::string_view key, std::string_view valueText)>;
 
-    // Never fails: an unreadable file is set aside and the store starts empty; where no file can
-    // be kept at all the store works in memory for this run. Both cases are logged.
+    // Never fails: an unreadable file is set aside and the store starts empty; a file that cannot
+    // be written is read, and changes last for this run only; where no file can be kept at all
+    // (or it is another store's) the store works in memory for this run. Each case is logged.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
                                                  const WallClock& clock = {},
                                                  SqliteCheckpointPolicy checkpoints = {});

@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -13,7 +19,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class OpenOutcome { Ready, Unreadable, Failed };
+// Unreadable files are set aside; Foreign ones (another program's or another store's) and
+// read-only ones are never touched; Busy ones are tried again.
+enum class OpenOutcome { Ready, Unreadable, Foreign, ReadOnly, Busy, Failed };
+
+// While a store opens, other instances of the game may be creating or checking the same file.
+constexpr int kOpenBusyTimeoutMs = 250;
+constexpr int kOpenAttempts = 8;
+constexpr std::chrono::milliseconds kOpenRetryStep{25};
+// Once open, a write waits this long for another instance's write, or for a checkpoint that
+// restarts the log, before it is reported failed.
+constexpr int kBusyTimeoutMs = 1000;
+constexpr int kCheckpointBusyTimeoutMs = 1000;
+// A log this many times its limit means the background checkpoints fell behind.
+constexpr std::int64_t kWalBackstopFactor = 2;
+
+bool IsBusy(int code) {
+    code &= 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+bool IsReadOnly(int code) {
+    code &= 0xff;
+    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM;
+}
 
 bool IsCorruption(int code) {
     code &= 0xff;
@@ -45,28 +74,45 @@ int QueryText(sqlite3* connection, const char* sql, std::string& text) {
     return code;
 }
 
-int CreateSchema(sqlite3* connection, const SqliteSchema& schema) {
-    const std::string sql = "BEGIN IMMEDIATE;" + std::string(schema.create) +
-                            ";PRAGMA application_id=" + std::to_string(schema.applicationId) +
-                            ";PRAGMA user_version=" + std::to_string(schema.version) + ";COMMIT;";
-    int code = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK && !sqlite3_get_autocommit(connection)) {
+// Tables and stamps of a new file, in one transaction. SQLITE_BUSY when another connection set the
+// file up between our look at it and our lock, so that the caller looks again. `fault` holds the
+// reason of a failure as SQLite gave it, before the rollback replaces it.
+int CreateSchema(sqlite3* connection, const SqliteSchema& schema, std::string& fault) {
+    int code = sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        fault = sqlite3_errmsg(connection);
+        return code;
+    }
+    std::string tables;
+    code = QueryText(connection, "SELECT count(*) FROM sqlite_master", tables);
+    if (code == SQLITE_OK && tables != "0") {
         sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        fault = "set up by another connection meanwhile";
+        return SQLITE_BUSY;
+    }
+    if (code == SQLITE_OK) {
+        const std::string sql = std::string(schema.create) + ";PRAGMA application_id=" +
+                                std::to_string(schema.applicationId) +
+                                ";PRAGMA user_version=" + std::to_string(schema.version) + ";COMMIT;";
+        code = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (code != SQLITE_OK) {
+        fault = sqlite3_errmsg(connection);
+        if (!sqlite3_get_autocommit(connection))
+            sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     return code;
 }
 
-// Checks that an open file is a readable store of this schema, then sets the connection up.
-OpenOutcome PrepareFile(sqlite3* connection, const fs::path& file, const SqliteSchema& schema,
-                        std::string& fault) {
+// Whether an open file holds a store of this schema: Ready also for a file with no tables yet
+// (`fresh`), which the caller sets up.
+OpenOutcome CheckFile(sqlite3* connection, const SqliteSchema& schema, bool& fresh, std::string& fault) {
     auto failed = [&](int code) {
         fault = sqlite3_errmsg(connection);
+        if (IsBusy(code))
+            return OpenOutcome::Busy;
         return IsCorruption(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
     };
-    if (sqlite3_db_readonly(connection, "main") == 1) {
-        fault = "the file is read-only";
-        return OpenOutcome::Failed;
-    }
     std::string check, tables, applicationId, version;
     if (int code = QueryText(connection, "PRAGMA quick_check", check); code != SQLITE_OK)
         return failed(code);
@@ -80,27 +126,51 @@ OpenOutcome PrepareFile(sqlite3* connection, const fs::path& file, const SqliteS
         return failed(code);
     if (int code = QueryText(connection, "PRAGMA user_version", version); code != SQLITE_OK)
         return failed(code);
-    const bool fresh = tables == "0";
-    if (!fresh) {
-        if (applicationId != std::to_string(schema.applicationId) ||
-            version != std::to_string(schema.version)) {
-            fault = "not a " + std::string(schema.owner) + " file: application id " + applicationId +
-                    ", version " + version;
-            return OpenOutcome::Unreadable;
-        }
-        sqlite3_stmt* probe = nullptr;
-        int code = sqlite3_prepare_v2(connection, schema.probe.data(), static_cast<int>(schema.probe.size()),
-                                      &probe, nullptr);
-        sqlite3_finalize(probe);
-        if (code != SQLITE_OK) {
-            fault = std::string("unexpected tables: ") + sqlite3_errmsg(connection);
-            return code == SQLITE_ERROR || IsCorruption(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
-        }
+    fresh = tables == "0";
+    if (fresh)
+        return OpenOutcome::Ready;
+    if (applicationId != std::to_string(schema.applicationId) && applicationId != "0") {
+        // Stamped by someone else (another of our stores, or another program): its owner's data,
+        // never ours to set aside.
+        fault = "it belongs to another store or program (application id " + applicationId + ")";
+        return OpenOutcome::Foreign;
     }
+    if (applicationId != std::to_string(schema.applicationId) || version != std::to_string(schema.version)) {
+        fault = "not a " + std::string(schema.owner) + " file: application id " + applicationId + ", version " +
+                version;
+        return OpenOutcome::Unreadable;
+    }
+    sqlite3_stmt* probe = nullptr;
+    int code = sqlite3_prepare_v2(connection, schema.probe.data(), static_cast<int>(schema.probe.size()), &probe,
+                                  nullptr);
+    sqlite3_finalize(probe);
+    if (code != SQLITE_OK) {
+        fault = std::string("unexpected tables: ") + sqlite3_errmsg(connection);
+        if (IsBusy(code))
+            return OpenOutcome::Busy;
+        return code == SQLITE_ERROR || IsCorruption(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
+    }
+    return OpenOutcome::Ready;
+}
+
+// Checks that an open file is a readable store of this schema, then sets the connection up.
+OpenOutcome PrepareFile(sqlite3* connection, const fs::path& file, const SqliteSchema& schema,
+                        const SqliteCheckpointPolicy& policy, std::string& fault) {
+    auto failed = [&](int code) {
+        fault = sqlite3_errmsg(connection);
+        if (IsBusy(code))
+            return OpenOutcome::Busy;
+        return IsCorruption(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
+    };
+    if (sqlite3_db_readonly(connection, "main") == 1)
+        return OpenOutcome::ReadOnly;
+    bool fresh = false;
+    if (OpenOutcome checked = CheckFile(connection, schema, fresh, fault); checked != OpenOutcome::Ready)
+        return checked;
 
     std::string journal;
     if (int code = QueryText(connection, "PRAGMA journal_mode=WAL", journal); code != SQLITE_OK)
-        return failed(code);
+        return IsReadOnly(code) ? OpenOutcome::ReadOnly : failed(code);
     if (journal != "wal") {
         Log::Warning(std::string(schema.owner) + ": " + file.string() +
                      " cannot use a write-ahead log (journal mode " + journal +
@@ -109,35 +179,120 @@ OpenOutcome PrepareFile(sqlite3* connection, const fs::path& file, const SqliteS
     // With a write-ahead log, synchronous=NORMAL writes a commit into the log without waiting for
     // the disk: the commit survives a crash of the process (the kernel holds the written pages)
     // and the file never corrupts; only a power cut can undo the last commits before a checkpoint.
-    // Checkpoints run on our own thread, never inside a write.
-    if (int code = sqlite3_exec(connection, "PRAGMA synchronous=NORMAL;PRAGMA wal_autocheckpoint=0", nullptr,
-                                nullptr, nullptr);
-        code != SQLITE_OK) {
+    // Checkpoints run on our own thread, never inside a write. A log restarted after a checkpoint
+    // is cut back to the size limit, so one burst of writes does not keep its size for ever.
+    const std::string setup = "PRAGMA synchronous=NORMAL;PRAGMA wal_autocheckpoint=0;PRAGMA journal_size_limit=" +
+                              std::to_string(policy.walLimitBytes);
+    if (int code = sqlite3_exec(connection, setup.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK)
         return failed(code);
-    }
     if (fresh) {
-        if (int code = CreateSchema(connection, schema); code != SQLITE_OK)
-            return failed(code);
+        if (int code = CreateSchema(connection, schema, fault); code != SQLITE_OK)
+            return IsBusy(code) ? OpenOutcome::Busy : IsCorruption(code) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
     }
     return OpenOutcome::Ready;
 }
 
-OpenOutcome OpenOnDisk(const fs::path& file, const SqliteSchema& schema, sqlite3*& connection,
-                       std::string& fault) {
+OpenOutcome OpenOnDiskOnce(const fs::path& file, const SqliteSchema& schema, const SqliteCheckpointPolicy& policy,
+                           sqlite3*& connection, std::string& fault) {
     connection = nullptr;
     // Each connection is used by one thread only, so it needs no mutex of its own.
     int code = sqlite3_open_v2(file.c_str(), &connection,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     OpenOutcome outcome = OpenOutcome::Failed;
     if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(connection, 250);
-        outcome = PrepareFile(connection, file, schema, fault);
+        sqlite3_busy_timeout(connection, kOpenBusyTimeoutMs);
+        outcome = PrepareFile(connection, file, schema, policy, fault);
     } else {
         fault = connection != nullptr ? sqlite3_errmsg(connection) : "out of memory";
+        if (IsBusy(code))
+            outcome = OpenOutcome::Busy;
     }
     if (outcome != OpenOutcome::Ready) {
         sqlite3_close_v2(connection);
         connection = nullptr;
+    } else {
+        sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    }
+    return outcome;
+}
+
+// Another instance starting at the same moment may hold the file's locks for a while: wait, then
+// try again, a little longer each time.
+OpenOutcome OpenOnDisk(const fs::path& file, const SqliteSchema& schema, const SqliteCheckpointPolicy& policy,
+                       sqlite3*& connection, std::string& fault) {
+    OpenOutcome outcome = OpenOnDiskOnce(file, schema, policy, connection, fault);
+    for (int attempt = 1; outcome == OpenOutcome::Busy && attempt < kOpenAttempts; ++attempt) {
+        std::this_thread::sleep_for(kOpenRetryStep * attempt);
+        outcome = OpenOnDiskOnce(file, schema, policy, connection, fault);
+    }
+    if (outcome == OpenOutcome::Busy) {
+        fault = "still locked by another program after " + std::to_string(kOpenAttempts) + " tries (" + fault + ")";
+        outcome = OpenOutcome::Failed;
+    }
+    return outcome;
+}
+
+// Nothing may be written where the file is: its folder or the file itself is not writable.
+bool InReadOnlyPlace(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    auto readOnly = [](const fs::path& path) { return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS); };
+    std::error_code error;
+    return fs::exists(file, error) && (readOnly(file) || readOnly(folder));
+}
+
+// A "file:" address for SQLite's URI parameters.
+std::string FileUri(const fs::path& file, const char* parameters) {
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// Reads a store that cannot be written into a database in memory: the game sees what was saved,
+// and changes live until it closes.
+OpenOutcome CopyReadOnlyIntoMemory(const fs::path& file, const SqliteSchema& schema, sqlite3*& memory,
+                                   std::string& fault) {
+    memory = nullptr;
+    OpenOutcome outcome = OpenOutcome::Failed;
+    // A log with no shared-memory file beside it cannot be read where none can be made; the
+    // main file alone then still holds everything up to the last checkpoint.
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        sqlite3* source = nullptr;
+        int code = sqlite3_open_v2(FileUri(file, parameters).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
+        bool fresh = false;
+        outcome = code == SQLITE_OK ? CheckFile(source, schema, fresh, fault) : OpenOutcome::Failed;
+        if (code != SQLITE_OK)
+            fault = source != nullptr ? sqlite3_errmsg(source) : "out of memory";
+        if (outcome == OpenOutcome::Ready) {
+            sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            if (fresh) {
+                code = CreateSchema(memory, schema, fault);
+            } else {
+                sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+                code = backup != nullptr ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+                sqlite3_backup_finish(backup);
+                if (code == SQLITE_DONE)
+                    code = SQLITE_OK;
+                if (code != SQLITE_OK)
+                    fault = sqlite3_errmsg(memory);
+            }
+            if (code != SQLITE_OK) {
+                outcome = OpenOutcome::Failed;
+                sqlite3_close_v2(memory);
+                memory = nullptr;
+            }
+        }
+        sqlite3_close_v2(source);
+        if (outcome == OpenOutcome::Ready || outcome == OpenOutcome::Foreign || outcome == OpenOutcome::Unreadable)
+            break;
     }
     return outcome;
 }
@@ -171,7 +326,7 @@ std::unique_ptr<SqliteFile> SqliteFile::Open(const std::filesystem::path& file, 
 
     std::string fault;
     sqlite3* connection = nullptr;
-    OpenOutcome outcome = OpenOnDisk(file, schema, connection, fault);
+    OpenOutcome outcome = InReadOnlyPlace(file) ? OpenOutcome::ReadOnly : OpenOnDisk(file, schema, policy, connection, fault);
     if (outcome == OpenOutcome::Unreadable) {
         const fs::path aside = MoveAside(file, WallNow(clock), error);
         if (error) {
@@ -181,8 +336,12 @@ std::unique_ptr<SqliteFile> SqliteFile::Open(const std::filesystem::path& file, 
         }
         Log::Warning(std::string(schema.owner) + ": " + file.string() + " is not a readable store (" + fault +
                      "); moved it to " + aside.string() + " and started empty");
-        outcome = OpenOnDisk(file, schema, connection, fault);
+        outcome = OpenOnDisk(file, schema, policy, connection, fault);
     }
+    if (outcome == OpenOutcome::ReadOnly)
+        return OpenReadOnly(file, schema);
+    if (outcome == OpenOutcome::Foreign)
+        return OpenInMemory(file, schema, fault + "; left it as it is");
     if (outcome != OpenOutcome::Ready)
         return OpenInMemory(file, schema, fault);
 
@@ -191,14 +350,26 @@ std::unique_ptr<SqliteFile> SqliteFile::Open(const std::filesystem::path& file, 
     return result;
 }
 
+std::unique_ptr<SqliteFile> SqliteFile::OpenReadOnly(const std::filesystem::path& file, const SqliteSchema& schema) {
+    std::string fault;
+    sqlite3* memory = nullptr;
+    const OpenOutcome outcome = CopyReadOnlyIntoMemory(file, schema, memory, fault);
+    if (outcome != OpenOutcome::Ready)
+        return OpenInMemory(file, schema, "read-only, and it cannot be read: " + fault + "; left it as it is");
+    Log::Warning(std::string(schema.owner) + ": " + file.string() +
+                 " is read-only: what it holds is read, but changes will not be saved");
+    return std::unique_ptr<SqliteFile>(new SqliteFile(memory, file, schema.owner, true));
+}
+
 std::unique_ptr<SqliteFile> SqliteFile::OpenInMemory(const std::filesystem::path& file,
                                                      const SqliteSchema& schema, std::string_view reason) {
     Log::Error(std::string(schema.owner) + ": cannot keep " + file.string() + " (" + std::string(reason) +
                "); values are kept in memory only until the game closes");
     sqlite3* connection = nullptr;
+    std::string fault;
     if (sqlite3_open_v2(":memory:", &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK ||
-        CreateSchema(connection, schema) != SQLITE_OK) {
+        CreateSchema(connection, schema, fault) != SQLITE_OK) {
         Log::Error(std::string(schema.owner) +
                    ": cannot set up a store in memory either; values are not kept");
     }
@@ -251,12 +422,15 @@ void SqliteFile::NoteWrite() {
 void SqliteFile::StartCheckpoints(SqliteCheckpointPolicy policy) {
     _policy = policy;
     _policy.afterWrites = std::max(1, _policy.afterWrites);
+    _policy.walLimitBytes = std::max<std::int64_t>(0, _policy.walLimitBytes);
     // Until a connection has read the file it does not know the file is in WAL mode, and its
     // checkpoints silently do nothing.
+    // A restarting checkpoint waits for the write in progress to end.
     std::string journal;
-    if (sqlite3_open_v2(_file.c_str(), &_checkpointConnection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK ||
-        QueryText(_checkpointConnection, "PRAGMA journal_mode", journal) != SQLITE_OK) {
+    const int opened = sqlite3_open_v2(_file.c_str(), &_checkpointConnection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+    sqlite3_busy_timeout(_checkpointConnection, kCheckpointBusyTimeoutMs);
+    if (opened != SQLITE_OK || QueryText(_checkpointConnection, "PRAGMA journal_mode", journal) != SQLITE_OK) {
         Log::Warning(_owner + ": no background checkpoints for " + _file.string() + " (" +
                      sqlite3_errmsg(_checkpointConnection) + "); writes copy the log back as it grows");
         sqlite3_close_v2(_checkpointConnection);
@@ -264,14 +438,42 @@ void SqliteFile::StartCheckpoints(SqliteCheckpointPolicy policy) {
         sqlite3_exec(_connection, "PRAGMA wal_autocheckpoint=1000", nullptr, nullptr, nullptr);
         return;
     }
+    std::string pageSize;
+    if (QueryText(_checkpointConnection, "PRAGMA page_size", pageSize) == SQLITE_OK && !pageSize.empty())
+        _frameBytes = std::stoll(pageSize) + 24;
+    sqlite3_wal_hook(_connection, &SqliteFile::HearCommit, this);
     _checkpointer = std::thread([this] { RunCheckpoints(); });
+}
+
+int SqliteFile::HearCommit(void* context, sqlite3*, const char*, int logFrames) {
+    auto* file = static_cast<SqliteFile*>(context);
+    const std::int64_t logBytes = static_cast<std::int64_t>(logFrames) * file->_frameBytes;
+    if (logBytes > kWalBackstopFactor * file->_policy.walLimitBytes) {
+        // Writes outrun the background checkpoints; this write waits for one, so the log stays
+        // bounded whatever the rate. A checkpoint under way on the other connection makes ours
+        // busy at once (no busy handler for that), and it waits in turn for our writes to pause.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCheckpointBusyTimeoutMs);
+        while (sqlite3_wal_checkpoint_v2(file->_connection, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
+                   SQLITE_BUSY &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    } else if (logBytes > file->_policy.walLimitBytes) {
+        {
+            std::lock_guard lock(file->_mutex);
+            file->_logPastLimit = true;
+        }
+        file->_wake.notify_one();
+    }
+    return SQLITE_OK;
 }
 
 void SqliteFile::RunCheckpoints() {
     std::unique_lock lock(_mutex);
     while (!_stopping) {
         _wake.wait_for(lock, _policy.interval,
-                       [this] { return _stopping || _pendingWrites >= _policy.afterWrites; });
+                       [this] { return _stopping || _logPastLimit || _pendingWrites >= _policy.afterWrites; });
+        _logPastLimit = false;
         if (_pendingWrites == 0)
             continue;
         _pendingWrites = 0;
@@ -285,8 +487,12 @@ void SqliteFile::RunCheckpoints() {
 
 void SqliteFile::Checkpoint() {
     // PASSIVE copies what no reader still needs and never blocks the writing connection.
-    const int code = sqlite3_wal_checkpoint_v2(_checkpointConnection, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                               nullptr, nullptr);
+    int logFrames = 0, copiedFrames = 0;
+    int code = sqlite3_wal_checkpoint_v2(_checkpointConnection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                         &copiedFrames);
+    if (code == SQLITE_OK && static_cast<std::int64_t>(logFrames) * _frameBytes > _policy.walLimitBytes) {
+        code = sqlite3_wal_checkpoint_v2(_checkpointConnection, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
     if (code != SQLITE_OK && code != SQLITE_BUSY) {
         Log::Warning(_owner + ": checkpoint of " + _file.string() +
                      " failed: " + sqlite3_errmsg(_checkpointConnection));

@@ -38,12 +38,18 @@ struct SqliteSchema {
 struct SqliteCheckpointPolicy {
     int afterWrites = 256;
     std::chrono::milliseconds interval{2000};
+    // Under writes that never pause, a checkpoint never catches up with the log, so the log would
+    // grow without end: past this size a checkpoint waits for the writer, copies everything and
+    // restarts the log from its start, and the log file is cut back to this size.
+    std::int64_t walLimitBytes = 4 << 20;
 };
 
 // The SQLite file under a store: one connection in WAL mode for the store's statements, with the
 // WAL copied back into the database by a background thread on its own connection, so that a
-// write never waits for a checkpoint. A file that is not a readable store is set aside, never
-// deleted, and the store starts empty; where no file can be kept the store lives in memory.
+// write seldom waits for a checkpoint. A file that is not a readable store is set aside, never
+// deleted, and the store starts empty; a file stamped by another store or program is left alone.
+// A file that cannot be written is read into memory. Where no file can be kept the store lives in
+// memory. Instances of the game opening one file at once wait for each other.
 class SqliteFile {
 public:
     static std::unique_ptr<SqliteFile> Open(const std::filesystem::path& file, const SqliteSchema& schema,
@@ -68,11 +74,14 @@ public:
 
 private:
     SqliteFile(sqlite3* connection, std::filesystem::path file, std::string_view owner, bool inMemory);
+    static std::unique_ptr<SqliteFile> OpenReadOnly(const std::filesystem::path& file, const SqliteSchema& schema);
     static std::unique_ptr<SqliteFile> OpenInMemory(const std::filesystem::path& file,
                                                     const SqliteSchema& schema, std::string_view reason);
     void NoteWrite();
     void StartCheckpoints(SqliteCheckpointPolicy policy);
     void RunCheckpoints();
+    // SQLite's WAL hook on the writing connection: sees the log's size after each commit.
+    static int HearCommit(void* context, sqlite3* connection, const char* database, int logFrames);
     void Checkpoint();
 
     sqlite3* _connection = nullptr;
@@ -83,9 +92,11 @@ private:
 
     sqlite3* _checkpointConnection = nullptr;
     SqliteCheckpointPolicy _policy;
+    std::int64_t _frameBytes = 4096 + 24;
     std::mutex _mutex;
     std::condition_variable _wake;
     int _pendingWrites = 0;
+    bool _logPastLimit = false;
     bool _stopping = false;
     std::thread _checkpointer;
 };

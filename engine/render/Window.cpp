@@ -22,6 +22,26 @@ Key MapKey(SDL_Keycode key) {
     }
 }
 
+// The SDL drivers of the display servers the environment names; empty when SDL_VIDEODRIVER
+// chooses.
+std::string NamedDisplayDrivers() {
+    if (EnvSet("SDL_VIDEODRIVER")) return {};
+    std::string drivers;
+    if (EnvSet("WAYLAND_DISPLAY")) drivers = "wayland";
+    if (EnvSet("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+    return drivers;
+}
+
+// "DISPLAY ':99'", or both servers when both are named.
+std::string NamedDisplays() {
+    std::string named;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (!EnvSet(name)) continue;
+        named += (named.empty() ? "" : " or ") + std::string(name) + " '" + std::getenv(name) + "'";
+    }
+    return named;
+}
+
 }  // namespace
 
 Window::~Window() { Close(); }
@@ -35,11 +55,24 @@ bool Window::DisplayNamed(std::string* reason) {
 bool Window::Open(const Settings& settings, std::string* reason) {
     Close();
     if (!DisplayNamed(reason)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (reason) *reason = std::string("no display: SDL video did not start: ") + SDL_GetError();
+    // Left to itself, SDL falls back to its offscreen driver when the named display cannot be
+    // opened, and the game would run in a window nobody sees; so only the named servers are tried.
+    const std::string drivers = NamedDisplayDrivers();
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        if (reason) *reason = drivers.empty() ? std::string("no display: SDL video did not start: ") + SDL_GetError()
+                                              : "no display: cannot open " + NamedDisplays();
         return false;
     }
     _videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!drivers.empty() && (driver == nullptr || drivers.find(driver) == std::string::npos)) {
+        if (reason) *reason = "no display: cannot open " + NamedDisplays();
+        Close();
+        return false;
+    }
     _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                settings.height, SDL_WINDOW_RESIZABLE);
     if (_window == nullptr) {

@@ -105,3 +105,68 @@ TEST(GameCommandLineTest, StoresGoWhereTheOptionsSay) {
         for (const auto& created : c.created) EXPECT_TRUE(fs::exists(folder / created)) << created;
     }
 }
+
+TEST(GameCommandLineTest, ACommandLineThatCannotRunGetsOneLineAndExitsTwo) {
+    struct Case {
+        std::vector<std::string> args;  // "{}" stands for the test's folder
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"--content", "{}/nowhere"}, "--content: the folder '{}/nowhere' does not exist"},
+        {{"--content", "{}/file"}, "--content: '{}/file' is not a folder"},
+        {{"--seconds", "abc"}, "--seconds: expected a number of seconds, 0 or more, got 'abc'"},
+        {{"--seconds", "1e999"}, "--seconds: expected a number of seconds, 0 or more, got '1e999'"},
+        {{"--frames", "2.5"}, "--frames: the number of frames must be a whole number of 0 or more, got '2.5'"},
+        {{"--seed", "x1"}, "--seed: the seed must be a whole number of 0 or more, got 'x1'"},
+        {{"--seed", "4294967296"}, "--seed: the seed must be at most 4294967295, got '4294967296'"},
+        {{"--autoplay", "--wrong-rate", "1.5"}, "--wrong-rate: expected a chance from 0 to 1, got '1.5'"},
+        {{"--script", "{}"}, "--script: '{}' is a folder, not a script file"},
+        {{"--script", "{}/none.txt"}, "--script: the file '{}/none.txt' does not exist"},
+        {{"--bogus"}, "The following argument was not expected: --bogus"},
+        {{"--levels", "3"}, "--levels requires --autoplay"},
+        // Each store would set the other's file aside as damaged.
+        {{"--prefs", "{}/x/../one.sqlite", "--analytics", "{}/one.sqlite"},
+         "--prefs and --analytics name one file, '{}/one.sqlite'; each store needs a file of its own"},
+        {{"--prefs", "{}/analytics.sqlite"},
+         "--prefs: '{}/analytics.sqlite' is where the analytics events go by default (analytics.sqlite beside the "
+         "preference file); name the preference file otherwise, or the events' file with --analytics"},
+    };
+    TempFolder folder;
+    WriteFileBytes(folder / "file", "not a folder");
+    auto fill = [&](std::string text) {
+        for (auto at = text.find("{}"); at != std::string::npos; at = text.find("{}")) text.replace(at, 2, folder.Path().string());
+        return text;
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        for (const std::string& arg : c.args) args.push_back(fill(arg));
+        GameRun run = RunGame(folder, args);
+        EXPECT_EQ(run.exitCode, 2) << c.line;
+        EXPECT_EQ(run.err, fill(c.line) + " (see --help)\n");
+        EXPECT_EQ(run.out, "") << c.line;
+    }
+    EXPECT_FALSE(fs::exists(folder / "one.sqlite"));
+    EXPECT_FALSE(fs::exists(folder / "analytics.sqlite"));
+}
+
+TEST(GameCommandLineTest, ASceneThatDoesNotLoadEndsTheRunWithItsFaults) {
+    TempFolder folder;
+    const fs::path content = folder / "content";
+    fs::copy(TARN_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    // The loading screen loads the home scene, whose first component names a type that does not exist.
+    std::string home = ReadFileBytes(content / "Scenes/Home.json");
+    const std::size_t type = home.find("\"type\"");
+    ASSERT_NE(type, std::string::npos);
+    const std::size_t value = home.find('"', home.find(':', type) + 1);
+    home.replace(value, home.find('"', value + 1) - value + 1, "\"Ghost\"");
+    WriteFileBytes(content / "Scenes/Home.json", home);
+
+    GameRun run = RunGame(folder, {"--headless", "--seconds", "30", "--content", content.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string fault = "Scenes/Home.json:/roots/0/components/0/type: unknown component type 'Ghost'\n";
+    EXPECT_NE(run.err.find("\n" + fault + "the run stops: scene 'Home' did not load from " + content.string() +
+                           " (Scenes/Home.json)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("30.00 s of game time"), std::string::npos) << run.out;
+}

@@ -82,16 +82,31 @@ TEST(GameRunTest, CapturesArePngsOfTheProfilesSizeTakenAtTheirTimes) {
 }
 
 TEST(GameRunTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
-    TempFolder folder;
-    const fs::path shot = folder / "shot.png";
-    GameRun run = RunGame(folder, {"--frames", "2", "--screenshot-at", "0:" + shot.string()},
-                          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(Contains(run.out, "no display")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "running headless")) << run.out;
-    std::optional<tarn::Image> image = tarn::Image::Load(shot.string());
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->Size(), (tarn::PixelSize{1080, 2400}));
+    struct Case {
+        std::vector<std::string> set;
+        std::string reason;
+    };
+    // No X server listens on this display, so the game must not settle for SDL's offscreen driver.
+    const std::string display = ":93517";
+    ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X93517"));
+    const std::vector<Case> cases = {
+        {{}, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        // The X client library keeps what a failed connection allocated (the sanitizer build would
+        // call that a leak of ours).
+        {{"DISPLAY=" + display, "ASAN_OPTIONS=detect_leaks=0"}, "no display: cannot open DISPLAY '" + display + "'"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path shot = folder / "shot.png";
+        GameRun run = RunGame(folder, {"--frames", "2", "--screenshot-at", "0:" + shot.string(), "--trace", (folder / "trace.jsonl").string()},
+                              {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, c.set);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.reason + "; running headless with autoplay\n") << run.out;
+        EXPECT_TRUE(Contains(run.out, "headless for 2 frames")) << run.out;
+        std::optional<tarn::Image> image = tarn::Image::Load(shot.string());
+        ASSERT_TRUE(image.has_value()) << c.reason;
+        EXPECT_EQ(image->Size(), (tarn::PixelSize{1080, 2400}));
+    }
 }
 
 TEST(GameRunTest, AWindowedRunCapturesWhatTheWindowShows) {
@@ -126,9 +141,7 @@ TEST(GameRunTest, BadRequestsAreClearErrors) {
         {{"--screenshot-at", "-1:shot.png"}, "the time must be zero or more seconds"},
         {{"--scene", "Nowhere"}, "cannot start: scene 'Nowhere' did not load"},
         {{"--ad-network", "nowhere"}, "cannot start: no ad network settings 'nowhere'"},
-        {{"--autoplay", "--wrong-rate", "1.5"}, "--wrong-rate: Value 1.5 not in range"},
         {{"--autoplay", "--levels", "0"}, "the number of levels must be a whole number of 1 or more, got '0'"},
-        {{"--levels", "3"}, "--levels requires --autoplay"},
         {{"--trace", blocked + "/trace.jsonl"}, "cannot write the trace to " + blocked + "/trace.jsonl"},
         {{"--frames", "3", "--screenshot-at", "5:" + (folder / "late.png").string()},
          "no capture at 5 s for " + (folder / "late.png").string() + ": the run ended at 0.05 s"},

@@ -7,7 +7,6 @@
 
 #include "engine/analytics/LocalEventStore.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempFolder.h"
 
 using namespace tarn;
@@ -106,18 +105,13 @@ std::string MakeGarbage(const TempFolder&) {
     return std::string(3000, '\x17') + "not an event store";
 }
 
-std::string MakePreferenceFile(const TempFolder& folder) {
-    const auto file = folder / "prefs.sqlite";
-    PreferenceStore::Open(file)->SetInt("level", 4);
-    return ReadFileBytes(file);
-}
 
 TEST(LocalEventStoreCorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
         std::string (*make)(const TempFolder&);
     };
-    const Case cases[] = {{"garbage bytes", MakeGarbage}, {"a preference store file", MakePreferenceFile}};
+    const Case cases[] = {{"garbage bytes", MakeGarbage}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "support/TempFolder.h"
 
@@ -49,6 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UrlCase>& info) {
         return std::string(info.param.accepted ? "Accepted" : "Refused") + std::to_string(info.index);
     });
+
+TEST(ApplicationTest, ARefusedLinkIsLoggedWithTheAddressItRefused) {
+    struct Case {
+        std::string url;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"javascript:alert(1)", "OpenURL refused 'javascript:alert(1)': scheme not allowed (http, https, market, itms-apps only)"},
+        {"", "OpenURL refused '': empty address"},
+        // A log entry stays one line, and a quote in the address cannot end the quoted address.
+        {"https://example.com/\n[error] forged", "OpenURL refused 'https://example.com/\\x0a[error] forged': control character in address"},
+        {"ftp://it's", "OpenURL refused 'ftp://it\\x27s': scheme not allowed (http, https, market, itms-apps only)"},
+        {"ftp://" + std::string(300, 'a'), "OpenURL refused 'ftp://" + std::string(194, 'a') + "...': scheme not allowed (http, https, market, itms-apps only)"},
+    };
+    for (const Case& c : cases) {
+        tarn::Log::ClearEntries();
+        Application application;
+        EXPECT_FALSE(application.OpenURL(c.url));
+        const std::vector<tarn::LogEntry> entries = tarn::Log::Entries();
+        ASSERT_EQ(entries.size(), 1u) << c.url;
+        EXPECT_EQ(entries[0].level, tarn::LogLevel::Warning);
+        EXPECT_EQ(entries[0].text, c.line);
+    }
+}
 
 TEST(ApplicationTest, DefaultsRecordOnlyReachableSixtyFrames) {
     tarn::Runtime runtime;

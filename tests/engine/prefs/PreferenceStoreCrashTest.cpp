@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -17,9 +19,15 @@ using tarn::testing::TempFolder;
 
 namespace {
 
+// The store's log is held to this size (the writer may pass it by what it writes while a checkpoint
+// is on its way, up to twice the limit before a write waits for one).
+constexpr std::int64_t kWalLimit = 256 * 1024;
+
 // Starts the writer, kills it once it has reported `killAfter` sets, and returns the last index
-// it reported complete (every line it printed has been read by then), or -1.
-int RunWriterAndKill(const std::filesystem::path& file, const std::string& prefix, int killAfter) {
+// it reported complete (every line it printed has been read by then), or -1. `largestLog` is the
+// largest size of the store's log seen while it wrote.
+int RunWriterAndKill(const std::filesystem::path& file, const std::string& prefix, int killAfter,
+                     std::uintmax_t& largestLog) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1;
@@ -28,8 +36,8 @@ int RunWriterAndKill(const std::filesystem::path& file, const std::string& prefi
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const std::string tool = std::string(TARN_TOOLS_DIR) + "/tool_prefs_writer";
-    std::string fileArg = file.string(), prefixArg = prefix;
-    char* argv[] = {const_cast<char*>(tool.c_str()), fileArg.data(), prefixArg.data(), nullptr};
+    std::string fileArg = file.string(), prefixArg = prefix, limitArg = std::to_string(kWalLimit);
+    char* argv[] = {const_cast<char*>(tool.c_str()), fileArg.data(), prefixArg.data(), limitArg.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -46,6 +54,9 @@ int RunWriterAndKill(const std::filesystem::path& file, const std::string& prefi
     bool killed = false;
     for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
         pending.append(buffer, static_cast<std::size_t>(got));
+        std::error_code missing;
+        const std::uintmax_t logSize = std::filesystem::file_size(file.string() + "-wal", missing);
+        if (!missing) largestLog = std::max(largestLog, logSize);
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             last = std::stoi(pending.substr(0, end));
             ++lines;
@@ -85,8 +96,11 @@ TEST(PreferenceStoreCrashTest, KilledWriterLosesNoCompletedSet) {
     const int killAfter[] = {300, 1500, 4000};
     int last[3];
     for (int round = 0; round < 3; ++round) {
-        last[round] = RunWriterAndKill(file, "round" + std::to_string(round) + ".", killAfter[round]);
+        std::uintmax_t largestLog = 0;
+        last[round] = RunWriterAndKill(file, "round" + std::to_string(round) + ".", killAfter[round], largestLog);
         ASSERT_GE(last[round], killAfter[round] - 1);
+        // A log that never restarts holds every set: megabytes by the last round.
+        EXPECT_LE(largestLog, static_cast<std::uintmax_t>(2 * kWalLimit + 64 * 1024)) << "round " << round;
     }
 
     EXPECT_EQ(IntegrityCheck(file), "ok");

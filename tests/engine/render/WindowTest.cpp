@@ -74,6 +74,18 @@ TEST(WindowTest, ADisplayThatIsNotThereFailsWithTheReason) {
     EXPECT_FALSE(reason.empty());
 }
 
+TEST(WindowTest, ANamedDisplayThatCannotBeOpenedIsNotSwappedForAnInvisibleOne) {
+    EnvOverride driver("SDL_VIDEODRIVER", nullptr), x11("DISPLAY", ":93517"), wayland("WAYLAND_DISPLAY", nullptr);
+    Window window;
+    std::string reason;
+    {
+        IgnoreLibraryLeaks ignore;
+        EXPECT_FALSE(window.Open({}, &reason));
+    }
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_EQ(reason, "no display: cannot open DISPLAY ':93517'");
+}
+
 TEST(WindowTest, DrawsCapturesAndPresentsOnTheDummyDriver) {
     EnvOverride driver("SDL_VIDEODRIVER", "dummy");
     Window window;
