@@ -171,7 +171,10 @@ bool App::InstallTrace() {
         _report = std::make_unique<HeadlessReport>(folder, [this](const std::filesystem::path& file) {
             return _backend && _backend->CapturePng(file.string());
         });
-        _trace->AddListener([this](const tarn::EventTrace::Line& line) { _report->Hear(line, _runtime->time().unscaledTime); });
+        // Components still trace while the runtime is torn down at the end, when it reads as empty.
+        _trace->AddListener([this](const tarn::EventTrace::Line& line) {
+            if (_runtime) _report->Hear(line, _runtime->time().unscaledTime);
+        });
     }
     _logSink = tarn::Log::AddSink([trace = _trace](tarn::LogLevel level, std::string_view text) {
         trace->Record("log", {{"level", tarn::LogLevelName(level)}, {"text", text}});
