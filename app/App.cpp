@@ -205,18 +205,23 @@ void App::InstallAudio() { tarn::AudioSystem::InstallDefault(*_runtime, _headles
 void App::InstallRenderer() {
     if (!_headless) {
         auto backend = std::make_unique<tarn::SdlRenderBackend>(_window.Renderer());
+        // A screen at rest costs no pixels: only what moved is drawn again, and the window is
+        // presented only when something did.
+        backend->SetRasterizing(tarn::Rasterizing::ChangedAreas);
         _backend = backend.get();
         _runtime->SetService<tarn::RenderBackend>(std::move(backend));
         return;
     }
     if (_options.captures.empty() && !_report) return;
     // A full phone frame costs tens of milliseconds in the software renderer, so a headless run
-    // draws only the frames it captures: the backend is not the runtime's render service but is
-    // drawn into from the draw phase when a capture falls in the frame, or while a won level waits
-    // for the capture of its last frame.
+    // makes pixels only for the frames it captures: the backend is not the runtime's render
+    // service but is drawn into from the draw phase when a capture falls in the frame, or while a
+    // won level waits for the capture of its last frame, and those draws are rasterised only when
+    // the frame is captured.
     _offscreen = tarn::SdlRenderBackend::CreateOffscreen(_profile.width, _profile.height);
     _backend = _offscreen.get();
     if (!_backend) return;
+    _offscreen->SetRasterizing(tarn::Rasterizing::WhenRead);
     _runtime->AddPhaseHandler(tarn::FramePhase::Draw, [this] {
         if (_drawThisFrame || (_report && _report->awaitingCapture())) tarn::UiSystem::Of(*_runtime).Draw(*_offscreen);
     });
@@ -273,7 +278,10 @@ void App::RunWindowed() {
         if (_quit) break;
         pacer.SetTargetFrameRate(application.targetFrameRate());
         StepFrame(pacer.Next());
-        _window.Present();
+        if (_backend->FrameChanged() || _window.TakeExposed()) {
+            _backend->PrepareOutput();
+            _window.Present();
+        }
     }
 }
 
