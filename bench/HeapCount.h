@@ -28,8 +28,12 @@ inline void CountHeapAllocation() {
     ++tThreadHeapAllocations;
 }
 
-inline long HeapAllocations() { return gHeapAllocations.load(std::memory_order_relaxed); }
-inline long ThreadHeapAllocations() { return tThreadHeapAllocations; }
+inline long HeapAllocations() {
+    return gHeapAllocations.load(std::memory_order_relaxed);
+}
+inline long ThreadHeapAllocations() {
+    return tThreadHeapAllocations;
+}
 
 }  // namespace tarn::bench
 
@@ -47,7 +51,8 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
 
 // A resize may move the block: it counts as an allocation, a shrink to nothing does not.
 void* realloc(void* block, std::size_t size) noexcept {
-    if (size != 0) tarn::bench::CountHeapAllocation();
+    if (size != 0)
+        tarn::bench::CountHeapAllocation();
     return __libc_realloc(block, size);
 }
 
@@ -60,25 +65,35 @@ void* reallocarray(void* block, std::size_t count, std::size_t size) noexcept {
     return realloc(block, bytes);
 }
 
-void free(void* block) noexcept { __libc_free(block); }
+void free(void* block) noexcept {
+    __libc_free(block);
+}
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
     tarn::bench::CountHeapAllocation();
     return __libc_memalign(alignment, size);
 }
 
-void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept { return memalign(alignment, size); }
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    return memalign(alignment, size);
+}
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
-    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
     void* block = memalign(alignment, size);
-    if (block == nullptr) return ENOMEM;
+    if (block == nullptr)
+        return ENOMEM;
     *out = block;
     return 0;
 }
 
-void* valloc(std::size_t size) noexcept { return memalign(4096, size); }
+void* valloc(std::size_t size) noexcept {
+    return memalign(4096, size);
+}
 
-void* pvalloc(std::size_t size) noexcept { return memalign(4096, (size + 4095) & ~std::size_t{4095}); }
+void* pvalloc(std::size_t size) noexcept {
+    return memalign(4096, (size + 4095) & ~std::size_t{4095});
+}
 
 }  // extern "C"

@@ -102,7 +102,7 @@ public:
     std::size_t TextureBudget() const { return _textureBudget; }
     std::size_t LoadedTextureBytes() const { return _loadedTextureBytes; }
     int LoadedTextureCount() const;
-    static constexpr std::size_t kDefaultTextureBudget = std::size_t{48} << 20;
+    static constexpr std::size_t kDefaultTextureBudget = std::size_t{32} << 20;
 
     // Target pixels per frame pixel, so pictures made in memory can be made sharp at the size drawn.
     virtual float TargetScale() const { return 1; }

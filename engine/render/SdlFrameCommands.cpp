@@ -8,7 +8,9 @@ namespace tarn {
 
 namespace {
 
-bool IsEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+bool IsEmpty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
@@ -17,16 +19,22 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
     const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
     const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
     return {left, top, right - left, bottom - top};
 }
 
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
-bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 // Whole pixels around a float box, one more on each side for the rasteriser's rounding.
 SDL_Rect Reach(float left, float top, float right, float bottom) {
@@ -57,8 +65,10 @@ void SdlFrameCommands::Add(Command command, const SDL_Rect& reach) {
     _commands.push_back(command);
 }
 
-void SdlFrameCommands::AddTriangles(int texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
-    if (vertices.empty()) return;
+void SdlFrameCommands::AddTriangles(int texture, std::span<const SDL_Vertex> vertices,
+                                    std::span<const int> indices) {
+    if (vertices.empty())
+        return;
     float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
     for (const SDL_Vertex& v : vertices) {
         left = std::min(left, v.position.x);
@@ -86,7 +96,8 @@ void SdlFrameCommands::AddRect(const SDL_FRect& rect, SDL_Color color) {
     Add(command, Reach(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h));
 }
 
-void SdlFrameCommands::AddText(SDL_Texture* texture, std::uint64_t serial, const SDL_Rect& destination, SDL_Color color) {
+void SdlFrameCommands::AddText(SDL_Texture* texture, std::uint64_t serial, const SDL_Rect& destination,
+                               SDL_Color color) {
     Command command;
     command.kind = Kind::Text;
     command.text = texture;
@@ -97,10 +108,12 @@ void SdlFrameCommands::AddText(SDL_Texture* texture, std::uint64_t serial, const
 }
 
 bool SdlFrameCommands::Same(const Command& mine, const SdlFrameCommands& other, const Command& theirs) const {
-    if (mine.kind != theirs.kind || !SameRect(mine.clip, theirs.clip)) return false;
+    if (mine.kind != theirs.kind || !SameRect(mine.clip, theirs.clip))
+        return false;
     switch (mine.kind) {
         case Kind::Rect:
-            return SameColor(mine.color, theirs.color) && std::memcmp(&mine.rect, &theirs.rect, sizeof mine.rect) == 0;
+            return SameColor(mine.color, theirs.color) &&
+                   std::memcmp(&mine.rect, &theirs.rect, sizeof mine.rect) == 0;
         case Kind::Text:
             return mine.textSerial == theirs.textSerial && SameColor(mine.color, theirs.color) &&
                    SameRect(mine.destination, theirs.destination);
@@ -109,8 +122,9 @@ bool SdlFrameCommands::Same(const Command& mine, const SdlFrameCommands& other, 
                    mine.indexCount == theirs.indexCount &&
                    std::memcmp(&_vertices[mine.firstVertex], &other._vertices[theirs.firstVertex],
                                mine.vertexCount * sizeof(SDL_Vertex)) == 0 &&
-                   (mine.indexCount == 0 || std::memcmp(&_indices[mine.firstIndex], &other._indices[theirs.firstIndex],
-                                                        mine.indexCount * sizeof(int)) == 0);
+                   (mine.indexCount == 0 ||
+                    std::memcmp(&_indices[mine.firstIndex], &other._indices[theirs.firstIndex],
+                                mine.indexCount * sizeof(int)) == 0);
     }
     return false;
 }
@@ -125,25 +139,33 @@ SDL_Rect SdlFrameCommands::DifferenceFrom(const SdlFrameCommands& before) const 
     const std::size_t mine = _commands.size(), theirs = before._commands.size();
     const std::size_t shorter = std::min(mine, theirs);
     std::size_t head = 0;
-    while (head < shorter && Same(_commands[head], before, before._commands[head])) ++head;
+    while (head < shorter && Same(_commands[head], before, before._commands[head]))
+        ++head;
     std::size_t tail = 0;
-    while (tail < shorter - head && Same(_commands[mine - 1 - tail], before, before._commands[theirs - 1 - tail])) ++tail;
+    while (tail < shorter - head &&
+           Same(_commands[mine - 1 - tail], before, before._commands[theirs - 1 - tail]))
+        ++tail;
     SDL_Rect changed{0, 0, 0, 0};
-    for (std::size_t i = head; i < mine - tail; ++i) changed = Union(changed, _commands[i].bounds);
-    for (std::size_t i = head; i < theirs - tail; ++i) changed = Union(changed, before._commands[i].bounds);
+    for (std::size_t i = head; i < mine - tail; ++i)
+        changed = Union(changed, _commands[i].bounds);
+    for (std::size_t i = head; i < theirs - tail; ++i)
+        changed = Union(changed, before._commands[i].bounds);
     return Intersect(changed, WholeTarget());
 }
 
-void SdlFrameCommands::Rasterize(SDL_Renderer* renderer, const SDL_Rect& area, const TextureSource& textures) const {
-    if (!_begun) return;
+void SdlFrameCommands::Rasterize(SDL_Renderer* renderer, const SDL_Rect& area,
+                                 const TextureSource& textures) const {
+    if (!_begun)
+        return;
     const SDL_Rect whole = WholeTarget();
     const SDL_Rect target = Intersect(area, whole);
-    if (IsEmpty(target)) return;
+    if (IsEmpty(target))
+        return;
     const SDL_Color c = _start.clear;
     const bool everything = SameRect(target, whole);
     const SDL_Rect& content = _start.content;
-    const bool contentCovers =
-        content.x <= 0 && content.y <= 0 && content.x + content.w >= whole.w && content.y + content.h >= whole.h;
+    const bool contentCovers = content.x <= 0 && content.y <= 0 && content.x + content.w >= whole.w &&
+                               content.y + content.h >= whole.h;
     if (everything && contentCovers) {
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
@@ -167,7 +189,8 @@ void SdlFrameCommands::Rasterize(SDL_Renderer* renderer, const SDL_Rect& area, c
     SDL_RenderSetClipRect(renderer, &applied);
     for (const Command& command : _commands) {
         const SDL_Rect clip = Intersect(command.clip, target);
-        if (IsEmpty(Intersect(command.bounds, clip))) continue;
+        if (IsEmpty(Intersect(command.bounds, clip)))
+            continue;
         if (!SameRect(clip, applied)) {
             applied = clip;
             SDL_RenderSetClipRect(renderer, &applied);
@@ -175,14 +198,17 @@ void SdlFrameCommands::Rasterize(SDL_Renderer* renderer, const SDL_Rect& area, c
         switch (command.kind) {
             case Kind::Triangles: {
                 SDL_Texture* texture = command.texture > 0 ? textures.TextureFor(command.texture) : nullptr;
-                if (command.texture > 0 && texture == nullptr) break;
-                SDL_RenderGeometry(renderer, texture, &_vertices[command.firstVertex], static_cast<int>(command.vertexCount),
+                if (command.texture > 0 && texture == nullptr)
+                    break;
+                SDL_RenderGeometry(renderer, texture, &_vertices[command.firstVertex],
+                                   static_cast<int>(command.vertexCount),
                                    command.indexCount ? &_indices[command.firstIndex] : nullptr,
                                    static_cast<int>(command.indexCount));
                 break;
             }
             case Kind::Rect:
-                SDL_SetRenderDrawColor(renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+                SDL_SetRenderDrawColor(renderer, command.color.r, command.color.g, command.color.b,
+                                       command.color.a);
                 SDL_RenderFillRectF(renderer, &command.rect);
                 break;
             case Kind::Text:

@@ -173,7 +173,14 @@ void SdlRenderBackend::OnEndFrame() {
             _frameChanged = true;
             _outputCurrent = false;
             break;
-        case Rasterizing::ChangedAreas: RasterizeChanges(); break;
+        case Rasterizing::ChangedAreas:
+            if (_deferChanges) {
+                _frameRasterized = false;
+                _frameChanged = false;
+            } else {
+                RasterizeChanges();
+            }
+            break;
     }
     SDL_RenderFlush(_renderer);
     TrimTextCache();
@@ -239,6 +246,7 @@ void SdlRenderBackend::CopyCanvasToOutput() {
 void SdlRenderBackend::PrepareOutput() {
     TARN_ASSERT(!InFrame(), "the frame is read before it ended");
     if (_rasterizing == Rasterizing::ChangedAreas) {
+        if (!_frameRasterized) RasterizeChanges();
         if (!_outputCurrent && _canvas) CopyCanvasToOutput();
         return;
     }

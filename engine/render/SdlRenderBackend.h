@@ -67,6 +67,10 @@ public:
     // Puts the last frame into the target if it is not there (ChangedAreas leaves an unchanged
     // frame out), for a window presented anyway, such as after it was uncovered.
     void PrepareOutput();
+    // ChangedAreas: while set, frames are kept but not rasterised (FrameChanged is false); the next
+    // frame rasterised, or a read, brings the picture up to date. For showing a screen at rest at
+    // a lower rate.
+    void SetDeferChanges(bool defer) { _deferChanges = defer; }
     // Frames whose pixels were made, whole or in part.
     int FramesRasterized() const { return _framesRasterized; }
 
@@ -144,6 +148,7 @@ private:
     std::unique_ptr<SdlFrameCommands> _shown;
     SDL_Texture* _canvas = nullptr;
     PixelSize _canvasSize;
+    bool _deferChanges = false;
     bool _frameRasterized = true;
     bool _frameChanged = true;
     bool _outputCurrent = true;
