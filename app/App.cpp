@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,12 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 App::App(AppOptions options) : _options(std::move(options)) {
+#ifdef __GLIBC__
+    // Pictures come and go within the caches' budgets: a fixed threshold keeps their pixels in
+    // blocks of their own that go back to the system when freed, rather than in a heap that the
+    // first large free would teach to keep them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     _profile = tarn::DeviceProfile::Find(_options.device).value_or(tarn::DeviceProfile::Phone());
     _headless = _options.headless;
 }
@@ -224,18 +231,23 @@ void App::InstallAudio() { tarn::AudioSystem::InstallDefault(*_runtime, _headles
 void App::InstallRenderer() {
     if (!_headless) {
         auto backend = std::make_unique<tarn::SdlRenderBackend>(_window.Renderer());
+        // A screen at rest costs no pixels: only what moved is drawn again, and the window is
+        // presented only when something did.
+        backend->SetRasterizing(tarn::Rasterizing::ChangedAreas);
         _backend = backend.get();
         _runtime->SetService<tarn::RenderBackend>(std::move(backend));
         return;
     }
     if (_options.captures.empty() && !_report) return;
     // A full phone frame costs tens of milliseconds in the software renderer, so a headless run
-    // draws only the frames it captures: the backend is not the runtime's render service but is
-    // drawn into from the draw phase when a capture falls in the frame, or while a won level waits
-    // for the capture of its last frame.
+    // makes pixels only for the frames it captures: the backend is not the runtime's render
+    // service but is drawn into from the draw phase when a capture falls in the frame, or while a
+    // won level waits for the capture of its last frame, and those draws are rasterised only when
+    // the frame is captured.
     _offscreen = tarn::SdlRenderBackend::CreateOffscreen(_profile.width, _profile.height);
     _backend = _offscreen.get();
     if (!_backend) return;
+    _offscreen->SetRasterizing(tarn::Rasterizing::WhenRead);
     _runtime->AddPhaseHandler(tarn::FramePhase::Draw, [this] {
         if (_drawThisFrame || (_report && _report->awaitingCapture())) tarn::UiSystem::Of(*_runtime).Draw(*_offscreen);
     });
@@ -280,8 +292,18 @@ void App::RunWindowed() {
     FramePacer pacer(application.targetFrameRate());
     tarn::Input& input = tarn::Input::Of(*_runtime);
     const tarn::Vector2 logical = tarn::Screen::Of(*_runtime).size();
+    // A screen nobody touches shows what still moves on it (an idle animation) at a lower rate;
+    // the first touch or key brings back every frame, from the frame that hears it.
+    int restingFrames = 0;
+    bool pressed = false;
     while (!Finished()) {
+        ++restingFrames;
         for (const tarn::WindowEvent& event : _window.PollEvents()) {
+            if (event.kind == tarn::WindowEvent::Kind::MouseDown) pressed = true;
+            if (event.kind == tarn::WindowEvent::Kind::MouseUp) pressed = false;
+            if (event.kind != tarn::WindowEvent::Kind::FocusGained && event.kind != tarn::WindowEvent::Kind::FocusLost) {
+                restingFrames = 0;
+            }
             switch (event.kind) {
                 case tarn::WindowEvent::Kind::Quit: _quit = true; break;
                 case tarn::WindowEvent::Kind::FocusGained: _runtime->QueueApplicationFocus(true); break;
@@ -291,8 +313,13 @@ void App::RunWindowed() {
         }
         if (_quit) break;
         pacer.SetTargetFrameRate(application.targetFrameRate());
+        const bool resting = !pressed && restingFrames > kRestFrames;
+        _backend->SetDeferChanges(resting && restingFrames % kRestingFrameInterval != 0);
         StepFrame(pacer.Next());
-        _window.Present();
+        if (_backend->FrameChanged() || _window.TakeExposed()) {
+            _backend->PrepareOutput();
+            _window.Present();
+        }
     }
 }
 

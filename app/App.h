@@ -45,6 +45,9 @@ public:
     static constexpr double kHeadlessStep = 1.0 / 60.0;
     static constexpr int kWindowWidth = 414;
     static constexpr int kWindowHeight = 736;
+    // After this many frames without a touch or key the window shows one frame in kRestingFrameInterval.
+    static constexpr int kRestFrames = 60;
+    static constexpr int kRestingFrameInterval = 2;
 
 private:
     void OpenWindow();

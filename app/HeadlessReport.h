@@ -17,8 +17,9 @@
 // A level's last frame is the one in which the first popup shown after its win (the
 // level-completed popup) has been open for kPopupSeconds, or the frame before the next level load
 // when that comes earlier, or the run's last frame. From a win until its capture every frame is
-// drawn (awaitingCapture), so the picture of the frame before a load is still in the backend when
-// the load is heard, in the middle of the next frame.
+// drawn into the backend's kept commands (awaitingCapture) and rasterised only if captured, so the
+// frame before a load is still in the backend when the load is heard, in the middle of the next
+// frame.
 class HeadlessReport {
 public:
     using Capture = std::function<bool(const std::filesystem::path& file)>;

@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "Ads/Core/AdvertisementsManagerInitializeOnLoad.h"
@@ -22,25 +20,7 @@
 #include "engine/device/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 
-// Every heap allocation of the process is counted, so a frame can report how many it made.
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free themselves; the compiler cannot see that through them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "HeapCount.h"
 
 namespace {
 
@@ -127,7 +107,7 @@ void BM_LevelLoad(benchmark::State& state) {
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMicrosecond);
 
 // A gameplay frame while the answer buttons wait for the player: the character idles, the managers
-// run, nothing is drawn.
+// run, nothing is drawn. Allocations are every heap allocation (C and C++) of the stepping thread.
 void BM_SteadyGameplayFrame(benchmark::State& state) {
     DemoGame game;
     game.LoadLevel();
@@ -135,13 +115,48 @@ void BM_SteadyGameplayFrame(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = tarn::bench::ThreadHeapAllocations();
         game.runtime->Step(kStep);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += tarn::bench::ThreadHeapAllocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_SteadyGameplayFrame)->Unit(benchmark::kMicrosecond);
+
+// A minute of game time at the answer buttons, which takes in the banner's refreshes (each an
+// impression reported to the analytics store): the heap allocations of the stepping thread and of
+// the whole process (the stores' background checkpoints too), per frame on average.
+void BM_SteadyMinuteWithAdRefreshes(benchmark::State& state) {
+    constexpr int kFrames = 60 * 60;
+    DemoGame game;
+    game.LoadLevel();
+    game.PlayToButtons();
+    auto* store = dynamic_cast<tarn::LocalEventStore*>(game.runtime->GetService<tarn::AnalyticsSdk>());
+    if (!store) std::abort();
+    // The first minute warms what grows once (the store's page cache, the network's buffers).
+    game.Steps(kFrames);
+    long thread = 0, process = 0, frames = 0;
+    std::size_t events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t eventsBefore = store->ReadAll().size();
+        state.ResumeTiming();
+        const long threadBefore = tarn::bench::ThreadHeapAllocations();
+        const long processBefore = tarn::bench::HeapAllocations();
+        game.Steps(kFrames);
+        thread += tarn::bench::ThreadHeapAllocations() - threadBefore;
+        process += tarn::bench::HeapAllocations() - processBefore;
+        frames += kFrames;
+        state.PauseTiming();
+        events += store->ReadAll().size() - eventsBefore;
+        state.ResumeTiming();
+    }
+    const double perFrame = 1.0 / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(thread) * perFrame);
+    state.counters["process_allocs_per_frame"] = benchmark::Counter(static_cast<double>(process) * perFrame);
+    state.counters["events_per_minute"] = benchmark::Counter(static_cast<double>(events) * kFrames * perFrame);
+}
+BENCHMARK(BM_SteadyMinuteWithAdRefreshes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/UiSystem.h"
 
@@ -65,47 +71,61 @@ const char* TitleFor(AdFormat format) {
     }
 }
 
-// A convex outline filled as a fan from its centre, with a vertical gradient from top to bottom.
-void FillOutline(RenderBackend& backend, const std::vector<Vector2>& outline, const Rect& bounds, Color top, Color bottom) {
-    if (outline.size() < 3 || bounds.IsEmpty()) return;
-    auto colorAt = [&](Vector2 p) { return Color::Lerp(top, bottom, std::clamp((p.y - bounds.y) / bounds.height, 0.0f, 1.0f)); };
-    const Vector2 centre{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
-    std::vector<Vertex> vertices;
-    vertices.reserve(outline.size() * 3);
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
-        vertices.push_back({centre, {}, colorAt(centre)});
-        vertices.push_back({a, {}, colorAt(a)});
-        vertices.push_back({b, {}, colorAt(b)});
-    }
-    backend.DrawTriangles(vertices);
-}
-
-// Corner radii in the order top left, top right, bottom right, bottom left.
-std::vector<Vector2> RoundedOutline(const Rect& rect, std::array<float, 4> radii) {
-    constexpr int kSegments = 10;
-    const float limit = std::min(rect.width, rect.height) / 2;
-    const Vector2 corners[4] = {{rect.x, rect.y}, {rect.xMax(), rect.y}, {rect.xMax(), rect.yMax()}, {rect.x, rect.yMax()}};
-    const Vector2 inward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    std::vector<Vector2> outline;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float radius = std::clamp(radii[corner], 0.0f, limit);
-        const Vector2 centre{corners[corner].x + inward[corner].x * radius, corners[corner].y + inward[corner].y * radius};
-        // Clockwise on screen (y down): the top-left arc runs from 180 to 270 degrees.
-        const float start = kPi + corner * kPi / 2;
-        const int segments = radius > 0 ? kSegments : 0;
-        for (int i = 0; i <= segments; ++i) {
-            const float angle = start + (kPi / 2) * (segments ? static_cast<float>(i) / segments : 0);
-            outline.push_back({centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius});
+// A rounded rectangle of width x height pixels (the top corners of topRadius, the bottom ones of
+// bottomRadius), antialiased, from `top` to `bottom` down its height.
+Image RoundedPicture(int width, int height, float topRadius, float bottomRadius, Color top, Color bottom) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const float cy = y + 0.5f;
+        const Color color = Color::Lerp(top, bottom, height > 1 ? static_cast<float>(y) / (height - 1) : 0.0f);
+        const Rgba8 rgba = ToRgba8(color);
+        const bool upper = cy < height / 2.0f;
+        const float radius = upper ? topRadius : bottomRadius;
+        const float centreY = upper ? radius : height - radius;
+        for (int x = 0; x < width; ++x) {
+            const float cx = x + 0.5f;
+            float coverage = 1;
+            const float centreX = cx < width / 2.0f ? radius : width - radius;
+            const bool inCorner = radius > 0 && (upper ? cy < centreY : cy > centreY) &&
+                                  (cx < width / 2.0f ? cx < centreX : cx > centreX);
+            if (inCorner) {
+                const float dx = cx - centreX, dy = cy - centreY;
+                coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            }
+            image.Set(x, y, {rgba.r, rgba.g, rgba.b, static_cast<std::uint8_t>(std::lround(rgba.a * coverage))});
         }
     }
-    return outline;
+    return image;
+}
+
+std::uint32_t Packed(Color c) {
+    const Rgba8 b = ToRgba8(c);
+    return (std::uint32_t{b.r} << 24) | (std::uint32_t{b.g} << 16) | (std::uint32_t{b.b} << 8) | b.a;
+}
+
+// A rectangle with rounded corners (the top two of topRadius, the bottom two of bottomRadius),
+// filled with a vertical gradient from `top` to `bottom`: one quad of a picture made once for its
+// size in target pixels. A plain colour is made white and tinted, so it serves every colour.
+void FillRounded(RenderBackend& backend, const Rect& rect, float topRadius, float bottomRadius, Color top, Color bottom) {
+    if (rect.IsEmpty()) return;
+    const float scale = backend.TargetScale();
+    const int width = std::clamp(static_cast<int>(std::lround(rect.width * scale)), 1, 4096);
+    const int height = std::clamp(static_cast<int>(std::lround(rect.height * scale)), 1, 4096);
+    const float limit = std::min(width, height) / 2.0f;
+    const float rt = std::clamp(topRadius * scale, 0.0f, limit), rb = std::clamp(bottomRadius * scale, 0.0f, limit);
+    const bool plain = top == bottom;
+    const Color pictureTop = plain ? Color::White() : top, pictureBottom = plain ? Color::White() : bottom;
+    char key[96];
+    std::snprintf(key, sizeof key, "ad shape %dx%d %.2f %.2f %08x %08x", width, height, rt, rb, Packed(pictureTop),
+                  Packed(pictureBottom));
+    const TextureHandle texture = backend.MadeTexture(
+        key, [=] { return RoundedPicture(width, height, rt, rb, pictureTop, pictureBottom); });
+    backend.DrawQuad(RenderBackend::QuadFromRect(rect), texture, {0, 0, 1, 1}, plain ? top : Color::White());
 }
 
 void FillRounded(RenderBackend& backend, const Rect& rect, float radius, Color top, Color bottom) {
-    FillOutline(backend, RoundedOutline(rect, {radius, radius, radius, radius}), rect, top, bottom);
+    FillRounded(backend, rect, radius, radius, top, bottom);
 }
-
 void FillRounded(RenderBackend& backend, const Rect& rect, float radius, Color color) {
     FillRounded(backend, rect, radius, color, color);
 }
@@ -127,18 +147,19 @@ void DrawLine(RenderBackend& backend, Vector2 from, Vector2 to, float thickness,
 // A ring from the top, clockwise over `share` of the turn.
 void DrawRing(RenderBackend& backend, Vector2 centre, float outer, float inner, float share, Color color) {
     if (share <= 0) return;
-    const int segments = std::max(1, static_cast<int>(std::ceil(64 * std::min(share, 1.0f))));
-    std::vector<Vertex> vertices;
-    vertices.reserve(static_cast<std::size_t>(segments) * 6);
+    constexpr int kMostSegments = 64;
+    const int segments = std::max(1, static_cast<int>(std::ceil(kMostSegments * std::min(share, 1.0f))));
+    std::array<Vertex, kMostSegments * 6> vertices;
     auto at = [&](float angle, float radius) {
         return Vertex{{centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius}, {}, color};
     };
     for (int i = 0; i < segments; ++i) {
         const float a = -kPi / 2 + 2 * kPi * share * i / segments;
         const float b = -kPi / 2 + 2 * kPi * share * (i + 1) / segments;
-        vertices.insert(vertices.end(), {at(a, outer), at(b, outer), at(b, inner), at(a, outer), at(b, inner), at(a, inner)});
+        const Vertex six[6] = {at(a, outer), at(b, outer), at(b, inner), at(a, outer), at(b, inner), at(a, inner)};
+        std::copy(std::begin(six), std::end(six), vertices.begin() + i * 6);
     }
-    backend.DrawTriangles(vertices);
+    backend.DrawTriangles(std::span<const Vertex>(vertices.data(), static_cast<std::size_t>(segments) * 6));
 }
 
 // A play symbol centred on `centre`, `size` tall.
@@ -172,7 +193,9 @@ void DrawLabel(RenderBackend& backend, std::string_view text, const Rect& rect, 
     backend.DrawText(text, style, rect);
 }
 
-std::string NetworkOf(const std::string& networkName) { return networkName.empty() ? "Simulated network" : networkName; }
+std::string_view NetworkOf(const std::string& networkName) {
+    return networkName.empty() ? std::string_view("Simulated network") : std::string_view(networkName);
+}
 
 }  // namespace
 
@@ -293,7 +316,7 @@ void AdOverlay::DrawView(RenderBackend& backend, const AdView& view, float densi
     if (rect.IsEmpty()) return;
     const Palette palette = PaletteFor(view.networkName);
     const float pt = density;
-    const std::string network = NetworkOf(view.networkName);
+    const std::string_view network = NetworkOf(view.networkName);
 
     if (view.format == AdFormat::Banner) {
         backend.DrawRect(rect, view.backgroundColor.a > 0 ? view.backgroundColor : kDefaultBannerBackground);
@@ -327,7 +350,7 @@ void AdOverlay::DrawView(RenderBackend& backend, const AdView& view, float densi
     const Rect card{rect.x + border, rect.y + border, rect.width - 2 * border, rect.height - 2 * border};
     backend.DrawRect(card, Color::White());
     const Rect hero{card.x, card.y, card.width, card.height * 0.6f};
-    FillOutline(backend, RoundedOutline(hero, {0, 0, 0, 0}), hero, palette.light, palette.dark);
+    FillRounded(backend, hero, 0, palette.light, palette.dark);
     const Vector2 heroCentre{hero.x + hero.width / 2, hero.y + hero.height / 2};
     FillCircle(backend, heroCentre, 30 * pt, Color{1, 1, 1, 0.25f});
     FillCircle(backend, heroCentre, 24 * pt, Color::White());
@@ -350,7 +373,7 @@ void AdOverlay::DrawFullscreen(RenderBackend& backend, const FullscreenAd& ad) c
     const Rect safe{safeScreen.x, height - safeScreen.yMax(), safeScreen.width, safeScreen.height};
     const float u = std::min(width / 1080.0f, height / 1920.0f);
     const Palette palette = PaletteFor(ad.info().networkName);
-    const std::string network = NetworkOf(ad.info().networkName);
+    const std::string_view network = NetworkOf(ad.info().networkName);
 
     backend.DrawRect({0, 0, width, height}, BackdropFor(ad.format()));
 
@@ -390,7 +413,7 @@ void AdOverlay::DrawFullscreen(RenderBackend& backend, const FullscreenAd& ad) c
     FillRounded(backend, {card.x, card.y + 12 * u, card.width, card.height}, radius, Color{0, 0, 0, 0.35f});
     FillRounded(backend, card, radius, Color::White());
     const Rect hero{card.x, card.y, card.width, heroHeight};
-    FillOutline(backend, RoundedOutline(hero, {radius, radius, 0, 0}), hero, palette.light, palette.dark);
+    FillRounded(backend, hero, radius, 0, palette.light, palette.dark);
     const Vector2 heroCentre{hero.x + hero.width / 2, hero.y + hero.height / 2};
     if (ad.format() == AdFormat::AppOpen) {
         const float tile = 200 * u;
@@ -408,7 +431,7 @@ void AdOverlay::DrawFullscreen(RenderBackend& backend, const FullscreenAd& ad) c
     DrawLabel(backend, TitleFor(ad.format()), {card.x + pad, y, card.width - 2 * pad, 76 * u}, 60 * u, kCardText, true,
               HorizontalAlign::Center);
     y += 86 * u;
-    DrawLabel(backend, "Sponsored by " + network, {card.x + pad, y, card.width - 2 * pad, 48 * u}, 34 * u, kCardSubtle, false,
+    DrawLabel(backend, "Sponsored by " + std::string(network), {card.x + pad, y, card.width - 2 * pad, 48 * u}, 34 * u, kCardSubtle, false,
               HorizontalAlign::Center);
     y += 48 * u + 50 * u;
     const Rect cta{card.x + (card.width - 520 * u) / 2, y, 520 * u, 108 * u};
@@ -421,7 +444,20 @@ void AdOverlay::DrawFullscreen(RenderBackend& backend, const FullscreenAd& ad) c
     const float played = duration > 0 ? std::clamp(static_cast<float>(ad.Elapsed()) / duration, 0.0f, 1.0f) : 1.0f;
     const Rect track{card.x, card.yMax() + 64 * u, card.width, 14 * u};
     FillRounded(backend, track, track.height / 2, Color{1, 1, 1, 0.18f});
-    if (played > 0) FillRounded(backend, {track.x, track.y, track.width * played, track.height}, track.height / 2, palette.light);
+    if (played > 0) {
+        // The played part grows every frame: the whole bar cut to it, and its round end over the cut,
+        // rather than a picture for every width.
+        const float end = track.x + track.width * played;
+        const float cap = track.height / 2;
+        if (end - track.x < track.height) {
+            FillRounded(backend, {track.x, track.y, end - track.x, track.height}, cap, palette.light);
+        } else {
+            backend.PushClip({track.x, track.y, end - cap - track.x, track.height});
+            FillRounded(backend, track, cap, palette.light);
+            backend.PopClip();
+            FillCircle(backend, {end - cap, track.y + cap}, cap, palette.light);
+        }
+    }
     const int left = static_cast<int>(std::ceil(std::max(0.0, ad.duration() - ad.Elapsed()) - 1e-6));
     std::string caption;
     if (ad.format() == AdFormat::Rewarded) {

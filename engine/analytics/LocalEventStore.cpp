@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <limits>
+#include <variant>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -24,12 +29,128 @@ constexpr SqliteSchema kSchema{
     .probe = "SELECT id, time, name, params FROM events LIMIT 0",
 };
 
-std::string IsoTime(std::chrono::system_clock::time_point time) {
+// Into `text`, which holds kIsoTimeSize; returns the length.
+constexpr std::size_t kIsoTimeSize = 40;
+std::size_t WriteIsoTime(std::chrono::system_clock::time_point time, char* text) {
     const auto millis = std::chrono::floor<std::chrono::milliseconds>(time);
     const auto seconds = std::chrono::floor<std::chrono::seconds>(millis);
-    char fraction[8];
-    std::snprintf(fraction, sizeof fraction, ".%03dZ", static_cast<int>((millis - seconds).count()));
-    return FormatUtc(seconds, "%Y-%m-%dT%H:%M:%S") + fraction;
+    const std::time_t whole = std::chrono::system_clock::to_time_t(seconds);
+    std::tm utc{};
+    gmtime_r(&whole, &utc);
+    std::size_t length = std::strftime(text, kIsoTimeSize, "%Y-%m-%dT%H:%M:%S", &utc);
+    const int written = std::snprintf(text + length, kIsoTimeSize - length, ".%03dZ", static_cast<int>((millis - seconds).count()));
+    return length + static_cast<std::size_t>(std::max(0, written));
+}
+
+// The length of the UTF-8 sequence starting at text[at], or 0 when it is not one.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// A JSON string; bytes that are not UTF-8 become U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out.push_back('"');
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) {
+            out.append("\xef\xbf\xbd");
+            ++at;
+            continue;
+        }
+        if (length > 1) {
+            out.append(text.substr(at, length));
+        } else if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c == '\n') {
+            out.append("\\n");
+        } else if (c == '\r') {
+            out.append("\\r");
+        } else if (c == '\t') {
+            out.append("\\t");
+        } else if (c == '\b') {
+            out.append("\\b");
+        } else if (c == '\f') {
+            out.append("\\f");
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out.append(escaped);
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+        at += length;
+    }
+    out.push_back('"');
+}
+
+// The shortest text that reads back as the same double, with ".0" on whole numbers so it still
+// reads as a fraction; JSON has no infinities or NaN, so those are null.
+void AppendJsonNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out.append("null");
+        return;
+    }
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc{}) {
+        out.append("null");
+        return;
+    }
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    out.append(written);
+    if (written.find_first_of(".e") == std::string_view::npos) out.append(".0");
+}
+
+// The parameters as one JSON object, in their order; a name given twice keeps its first place and
+// its last value.
+void WriteParamsJson(const std::vector<AnalyticsParameter>& params, std::string& out) {
+    out.clear();
+    out.push_back('{');
+    bool first = true;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) seen = params[j].name == params[i].name;
+        if (seen) continue;
+        const AnalyticsParameter* last = &params[i];
+        for (std::size_t j = i + 1; j < params.size(); ++j) {
+            if (params[j].name == params[i].name) last = &params[j];
+        }
+        if (!first) out.push_back(',');
+        first = false;
+        AppendJsonString(out, params[i].name);
+        out.push_back(':');
+        if (const std::string* text = std::get_if<std::string>(&last->value)) {
+            AppendJsonString(out, *text);
+        } else {
+            AppendJsonNumber(out, std::get<double>(last->value));
+        }
+    }
+    out.push_back('}');
 }
 
 Json ParamsJson(const std::vector<AnalyticsParameter>& params) {
@@ -94,13 +215,19 @@ LocalEventStore::LocalEventStore(std::unique_ptr<SqliteFile> file, WallClock clo
       _readAll(_file->Connection(), kReadAll) {}
 
 void LocalEventStore::LogEvent(std::string_view name) {
-    LogEvent(name, {});
+    static const std::vector<AnalyticsParameter> kNone;
+    LogEvent(name, kNone);
 }
 
 void LocalEventStore::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& params) {
+    // The texts are written into buffers the store keeps and bound without a copy, so a steady
+    // stream of events allocates nothing.
+    char time[kIsoTimeSize];
+    const std::size_t timeLength = WriteIsoTime(WallNow(_clock), time);
+    WriteParamsJson(params, _paramsText);
     auto run = _insert.Start();
-    run.Bind(1, IsoTime(WallNow(_clock))).Bind(2, name).Bind(3, Dump(ParamsJson(params)));
-    _file->Commit(run, "event '" + std::string(name) + "'");
+    run.BindUnowned(1, {time, timeLength}).BindUnowned(2, name).BindUnowned(3, _paramsText);
+    _file->Commit(run, "event", name);
 }
 
 std::vector<StoredEvent> LocalEventStore::ReadAll() {

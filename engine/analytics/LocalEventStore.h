@@ -53,6 +53,7 @@ private:
     WallClock _clock;
     SqliteStatement _insert;
     SqliteStatement _readAll;
+    std::string _paramsText;
     bool _writesFailing = false;
 };
 

@@ -14,14 +14,46 @@ std::shared_ptr<AudioClip> AudioClipCache::Load(const std::filesystem::path& fil
     std::error_code ignored;
     std::string key = std::filesystem::weakly_canonical(file, ignored).string();
     if (key.empty()) key = file.string();
-    auto found = _clips.find(key);
-    if (found == _clips.end()) {
-        Entry entry;
-        entry.clip = AudioClip::Load(file, &entry.error, origin);
-        found = _clips.emplace(std::move(key), std::move(entry)).first;
+    Entry& entry = _clips[key];
+    entry.lastAsked = ++_asks;
+    std::shared_ptr<AudioClip> clip = entry.clip.lock();
+    if (!clip && entry.error.empty()) {
+        ++_fileReads;
+        clip = AudioClip::Load(file, &entry.error, origin);
+        entry.clip = clip;
     }
-    error = found->second.error;
-    return found->second.clip;
+    error = entry.error;
+    if (clip) Keep(entry, clip);
+    KeepInBudget();
+    return clip;
+}
+
+void AudioClipCache::SetBudget(std::size_t bytes) {
+    _budget = bytes;
+    KeepInBudget();
+}
+
+void AudioClipCache::Keep(Entry& entry, std::shared_ptr<AudioClip> clip) {
+    if (entry.kept) return;
+    entry.bytes = clip->Bytes().size();
+    entry.kept = std::move(clip);
+    _keptBytes += entry.bytes;
+}
+
+void AudioClipCache::KeepInBudget() {
+    while (_keptBytes > _budget) {
+        Entry* oldest = nullptr;
+        for (auto& [key, entry] : _clips) {
+            // Held elsewhere too: letting go would not free it, and it must stay shared.
+            if (!entry.kept || entry.kept.use_count() > 1) continue;
+            if (!oldest || entry.lastAsked < oldest->lastAsked) oldest = &entry;
+        }
+        if (!oldest) break;
+        oldest->kept.reset();
+        _keptBytes -= oldest->bytes;
+    }
+    // Files whose clips are gone are forgotten; failures are remembered.
+    std::erase_if(_clips, [](const auto& item) { return item.second.error.empty() && item.second.clip.expired(); });
 }
 
 }  // namespace tarn

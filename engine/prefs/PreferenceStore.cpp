@@ -120,7 +120,7 @@ bool PreferenceStore::Find(SqliteStatement::Run& run, std::string_view key, Kind
 }
 
 bool PreferenceStore::Commit(SqliteStatement::Run& run, std::string_view key) {
-    return _file->Commit(run, "key '" + std::string(key) + "'");
+    return _file->Commit(run, "key", key);
 }
 
 }  // namespace tarn

@@ -393,15 +393,22 @@ std::string SqliteFile::LastError() const {
     return _connection != nullptr ? sqlite3_errmsg(_connection) : "no connection";
 }
 
-bool SqliteFile::Commit(SqliteStatement::Run& run, std::string_view what) {
+bool SqliteFile::Commit(SqliteStatement::Run& run, std::string_view what) { return Commit(run, what, nullptr); }
+
+bool SqliteFile::Commit(SqliteStatement::Run& run, std::string_view what, std::string_view name) {
+    return Commit(run, what, &name);
+}
+
+bool SqliteFile::Commit(SqliteStatement::Run& run, std::string_view what, const std::string_view* name) {
     if (run.Step() == SQLITE_DONE) {
         _writesFailing = false;
         NoteWrite();
         return true;
     }
     if (!_writesFailing) {
-        Log::Error(_owner + ": cannot write " + std::string(what) + " to " + _file.string() + ": " +
-                   LastError());
+        std::string thing(what);
+        if (name) thing += " '" + std::string(*name) + "'";
+        Log::Error(_owner + ": cannot write " + thing + " to " + _file.string() + ": " + LastError());
     }
     _writesFailing = true;
     return false;

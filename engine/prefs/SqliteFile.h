@@ -66,6 +66,9 @@ public:
     // Steps a write. A failure is logged, naming `what` and the file, once until a write succeeds again:
     // a full disk must not flood the log every frame.
     bool Commit(SqliteStatement::Run& run, std::string_view what);
+    // The same, `what` naming a thing called `name`: "event 'level_01_1'"; the message is put
+    // together only when it is logged.
+    bool Commit(SqliteStatement::Run& run, std::string_view what, std::string_view name);
 
     // Renames `file` (and its -wal and -shm companions) to `<file>.corrupt-<YYYYMMDD-HHMMSS>` in
     // UTC, with a number added if that name is taken. Returns the new path, or empty with `error` set.
@@ -77,6 +80,7 @@ private:
     static std::unique_ptr<SqliteFile> OpenReadOnly(const std::filesystem::path& file, const SqliteSchema& schema);
     static std::unique_ptr<SqliteFile> OpenInMemory(const std::filesystem::path& file,
                                                     const SqliteSchema& schema, std::string_view reason);
+    bool Commit(SqliteStatement::Run& run, std::string_view what, const std::string_view* name);
     void NoteWrite();
     void StartCheckpoints(SqliteCheckpointPolicy policy);
     void RunCheckpoints();

@@ -57,6 +57,13 @@ SqliteStatement::Run& SqliteStatement::Run::Bind(int index, std::string_view tex
     return *this;
 }
 
+SqliteStatement::Run& SqliteStatement::Run::BindUnowned(int index, std::string_view text) {
+    if (_statement != nullptr) {
+        sqlite3_bind_text64(_statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    return *this;
+}
+
 int SqliteStatement::Run::Step() {
     return _statement != nullptr ? sqlite3_step(_statement) : SQLITE_MISUSE;
 }

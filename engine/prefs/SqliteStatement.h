@@ -25,6 +25,8 @@ public:
         Run& Bind(int index, std::int64_t value);
         Run& Bind(int index, double value);
         Run& Bind(int index, std::string_view text);
+        // Without a copy: the text must stay as it is until the run ends.
+        Run& BindUnowned(int index, std::string_view text);
 
         // SQLITE_ROW, SQLITE_DONE or an error code.
         int Step();

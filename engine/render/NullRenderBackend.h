@@ -25,6 +25,8 @@ protected:
     void ApplyClip(const Rect&) override {}
     bool LoadTextureFile(const std::string& path, PixelSize rasterSize, int id, PixelSize& size,
                          std::string& error) override;
+    bool LoadTextureImage(const Image&, int, std::string&) override { return true; }
+    void UnloadTexture(int) override {}
 };
 
 }  // namespace tarn

@@ -38,6 +38,7 @@ void RenderBackend::BeginFrame(int width, int height, Color clear) {
     _frameRect = {0, 0, static_cast<float>(std::max(0, width)), static_cast<float>(std::max(0, height))};
     _clips.clear();
     _frameStats = {};
+    ++_frameSerial;
     OnBeginFrame(width, height, clear);
     ApplyClip(_frameRect);
 }
@@ -50,6 +51,7 @@ void RenderBackend::EndFrame() {
     _inFrame = false;
     ++_framesDrawn;
     Add(_totalStats, _frameStats);
+    KeepTexturesInBudget();
 }
 
 void RenderBackend::DrawQuad(const Quad& corners, Color color) {
@@ -107,6 +109,7 @@ void RenderBackend::DrawTrianglesChecked(TextureHandle texture, std::span<const 
         ++_frameStats.culled;
         return;
     }
+    if (texture.IsValid() && !UseTexture(texture)) return;
     _frameStats.triangles += static_cast<int>(count / 3);
     SubmitTriangles(texture, vertices, indices);
 }
@@ -221,24 +224,111 @@ TextureHandle RenderBackend::LoadTexture(const std::string& path, PixelSize rast
     auto found = _textureCache.find(key);
     if (found != _textureCache.end()) return found->second;
 
-    ++_textureFileLoads;
-    int id = static_cast<int>(_textureSizes.size()) + 1;
-    PixelSize size;
+    TextureSlot& slot = _textures.emplace_back();
+    slot.path = path;
+    slot.rasterSize = rasterSize;
+    const int id = static_cast<int>(_textures.size());
     std::string error;
     TextureHandle handle;
-    if (LoadTextureFile(path, rasterSize, id, size, error)) {
-        _textureSizes.push_back(size);
+    if (LoadSlot(id, error)) {
         handle.id = id;
     } else {
+        _textures.pop_back();
         Log::Error("cannot load texture '" + path + "': " + error);
     }
     _textureCache.emplace(std::move(key), handle);
     return handle;
 }
 
+const TextureHandle* RenderBackend::FindMadeTexture(std::string_view key) const {
+    auto found = _madeTextures.find(key);
+    return found == _madeTextures.end() ? nullptr : &found->second;
+}
+
+TextureHandle RenderBackend::AddMadeTexture(std::string key, std::function<Image()> make) {
+    TextureSlot& slot = _textures.emplace_back();
+    slot.make = std::move(make);
+    const int id = static_cast<int>(_textures.size());
+    std::string error;
+    TextureHandle handle;
+    if (LoadSlot(id, error)) {
+        handle.id = id;
+    } else {
+        _textures.pop_back();
+        Log::Error("cannot make texture '" + key + "': " + error);
+    }
+    _madeTextures.emplace(std::move(key), handle);
+    return handle;
+}
+
+bool RenderBackend::LoadSlot(int id, std::string& error) {
+    TextureSlot& slot = _textures[id - 1];
+    PixelSize size;
+    if (slot.make) {
+        const Image image = slot.make();
+        if (image.IsEmpty()) {
+            error = "the picture is empty";
+            return false;
+        }
+        if (!LoadTextureImage(image, id, error)) return false;
+        size = image.Size();
+    } else {
+        ++_textureFileLoads;
+        if (!LoadTextureFile(slot.path, slot.rasterSize, id, size, error)) return false;
+    }
+    slot.size = size;
+    slot.bytes = static_cast<std::size_t>(std::max(0, size.width)) * static_cast<std::size_t>(std::max(0, size.height)) * 4;
+    slot.loaded = true;
+    slot.lastDrawnFrame = _frameSerial;
+    _loadedTextureBytes += slot.bytes;
+    return true;
+}
+
+bool RenderBackend::UseTexture(TextureHandle texture) {
+    if (texture.id > static_cast<int>(_textures.size())) return false;
+    TextureSlot& slot = _textures[texture.id - 1];
+    if (!slot.loaded) {
+        if (slot.failed) return false;
+        std::string error;
+        if (!LoadSlot(texture.id, error)) {
+            // The file went away or changed since it was first read: said once, then drawn as nothing.
+            slot.failed = true;
+            Log::Error("cannot load texture '" + (slot.path.empty() ? std::string("(made in memory)") : slot.path) +
+                       "' again: " + error);
+            return false;
+        }
+    }
+    slot.lastDrawnFrame = _frameSerial;
+    return true;
+}
+
+void RenderBackend::KeepTexturesInBudget() {
+    while (_loadedTextureBytes > _textureBudget) {
+        TextureSlot* oldest = nullptr;
+        int oldestId = 0;
+        for (std::size_t i = 0; i < _textures.size(); ++i) {
+            TextureSlot& slot = _textures[i];
+            // What this frame drew is on screen (and may still be rasterised from the frame's commands).
+            if (!slot.loaded || slot.lastDrawnFrame >= _frameSerial) continue;
+            if (!oldest || slot.lastDrawnFrame < oldest->lastDrawnFrame) {
+                oldest = &slot;
+                oldestId = static_cast<int>(i) + 1;
+            }
+        }
+        if (!oldest) return;
+        UnloadTexture(oldestId);
+        oldest->loaded = false;
+        _loadedTextureBytes -= oldest->bytes;
+    }
+}
+
+int RenderBackend::LoadedTextureCount() const {
+    return static_cast<int>(std::count_if(_textures.begin(), _textures.end(), [](const TextureSlot& slot) { return slot.loaded; }));
+}
+
 PixelSize RenderBackend::TextureSize(TextureHandle texture) const {
-    if (!texture.IsValid() || texture.id > static_cast<int>(_textureSizes.size())) return {};
-    return _textureSizes[texture.id - 1];
+    if (!texture.IsValid() || texture.id > static_cast<int>(_textures.size())) return {};
+    return _textures[texture.id - 1].size;
 }
 
 }  // namespace tarn

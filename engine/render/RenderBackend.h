@@ -1,13 +1,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTypes.h"
 
 namespace tarn {
@@ -35,6 +40,10 @@ struct RenderStats {
 // rectangle is intersected with the current one), culling of draws outside the clip, text
 // layout (lines, wrapping, alignment), command counts, and the texture cache (one load per path,
 // and per raster size for SVG; a file that fails is logged once and stays an invalid handle).
+//
+// The cache keeps its pictures within a memory budget: at the end of each frame the textures
+// drawn least recently are unloaded, never one drawn in that frame, until the rest fit. Handles
+// stay valid: drawing with an unloaded texture loads it again.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -79,6 +88,24 @@ public:
     PixelSize TextureSize(TextureHandle texture) const;
     // How many times a file was actually read, cache hits not counted.
     int TextureFileLoads() const { return _textureFileLoads; }
+    // A texture made in memory rather than read from a file, one per key: a later call with the
+    // same key gives the same handle without calling `make`, which runs again only to reload the
+    // texture after the budget unloaded it.
+    template <class Make>
+    TextureHandle MadeTexture(std::string_view key, Make&& make) {
+        if (const TextureHandle* made = FindMadeTexture(key)) return *made;
+        return AddMadeTexture(std::string(key), std::function<Image()>(std::forward<Make>(make)));
+    }
+
+    // Bytes of pixels the loaded textures may hold before the least recently drawn are unloaded.
+    void SetTextureBudget(std::size_t bytes) { _textureBudget = bytes; }
+    std::size_t TextureBudget() const { return _textureBudget; }
+    std::size_t LoadedTextureBytes() const { return _loadedTextureBytes; }
+    int LoadedTextureCount() const;
+    static constexpr std::size_t kDefaultTextureBudget = std::size_t{32} << 20;
+
+    // Target pixels per frame pixel, so pictures made in memory can be made sharp at the size drawn.
+    virtual float TargetScale() const { return 1; }
 
     // Counts of the current frame (or the last one, after EndFrame) and since creation.
     const RenderStats& FrameStats() const { return _frameStats; }
@@ -107,11 +134,32 @@ protected:
     // Reads the file and keeps it under id; on failure says why in error.
     virtual bool LoadTextureFile(const std::string& path, PixelSize rasterSize, int id, PixelSize& size,
                                  std::string& error) = 0;
+    // Keeps the pixels under id.
+    virtual bool LoadTextureImage(const Image& image, int id, std::string& error) = 0;
+    // Frees what id holds; it is loaded again (same id) before it is next drawn.
+    virtual void UnloadTexture(int id) = 0;
 
 private:
     std::vector<std::string_view> LayoutLines(std::string_view text, const TextStyle& style, float width);
+    struct TextureSlot {
+        std::string path;  // empty for a made texture
+        PixelSize rasterSize;
+        std::function<Image()> make;
+        PixelSize size;
+        std::size_t bytes = 0;
+        std::uint64_t lastDrawnFrame = 0;
+        bool loaded = false;
+        bool failed = false;
+    };
+
     bool Culled(std::span<const Vertex> vertices);
     void DrawTrianglesChecked(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    const TextureHandle* FindMadeTexture(std::string_view key) const;
+    TextureHandle AddMadeTexture(std::string key, std::function<Image()> make);
+    bool LoadSlot(int id, std::string& error);
+    // Loads an unloaded texture again and notes it as drawn in this frame; false if it cannot be drawn.
+    bool UseTexture(TextureHandle texture);
+    void KeepTexturesInBudget();
 
     bool _inFrame = false;
     Rect _frameRect;
@@ -120,7 +168,15 @@ private:
     RenderStats _totalStats;
     int _framesDrawn = 0;
     std::unordered_map<std::string, TextureHandle> _textureCache;
-    std::vector<PixelSize> _textureSizes;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, TextureHandle, KeyHash, std::equal_to<>> _madeTextures;
+    std::vector<TextureSlot> _textures;  // by id - 1
+    std::uint64_t _frameSerial = 0;
+    std::size_t _textureBudget = kDefaultTextureBudget;
+    std::size_t _loadedTextureBytes = 0;
     int _textureFileLoads = 0;
 };
 

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/render/SdlFrameCommands.h"
 
 namespace tarn {
 
@@ -39,10 +41,24 @@ SDL_Color ToSdl(Color c) {
 
 }  // namespace
 
+class SdlRenderBackend::Textures final : public SdlFrameCommands::TextureSource {
+public:
+    explicit Textures(const std::vector<SDL_Texture*>& textures) : _textures(textures) {}
+    SDL_Texture* TextureFor(int id) const override {
+        return id > 0 && id <= static_cast<int>(_textures.size()) ? _textures[id - 1] : nullptr;
+    }
+
+private:
+    const std::vector<SDL_Texture*>& _textures;
+};
+
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : SdlRenderBackend(renderer, nullptr) {}
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
-    : _renderer(renderer), _ownedSurface(surface) {
+    : _renderer(renderer),
+      _ownedSurface(surface),
+      _frame(std::make_unique<SdlFrameCommands>()),
+      _shown(std::make_unique<SdlFrameCommands>()) {
     TARN_ASSERT(renderer != nullptr, "a render backend needs a renderer");
     _ttfReady = TTF_Init() == 0;
     if (!_ttfReady) Log::Error(std::string("SDL2_ttf failed to start, text is not drawn: ") + TTF_GetError());
@@ -70,6 +86,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
 SdlRenderBackend::~SdlRenderBackend() {
     DropTextCache();
     DropFonts();
+    if (_canvas) SDL_DestroyTexture(_canvas);
     for (SDL_Texture* texture : _textures) {
         if (texture) SDL_DestroyTexture(texture);
     }
@@ -105,6 +122,17 @@ void SdlRenderBackend::DropTextCache() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     _textCache.clear();
+    _textCacheBytes = 0;
+    // Kept commands point at the rendered lines: what they showed is drawn again in full.
+    _frame->Clear();
+    _shown->Clear();
+    _frameRasterized = true;
+}
+
+void SdlRenderBackend::SetRasterizing(Rasterizing mode) {
+    if (mode == Rasterizing::ChangedAreas && !SDL_RenderTargetSupported(_renderer)) mode = Rasterizing::EveryFrame;
+    _rasterizing = mode;
+    _shown->Clear();
 }
 
 void SdlRenderBackend::DropFonts() {
@@ -123,39 +151,110 @@ void SdlRenderBackend::OnBeginFrame(int width, int height, Color clear) {
     PixelSize output = OutputSize();
     _letterbox = Letterbox::Fit({static_cast<float>(width), static_cast<float>(height)},
                                 {static_cast<float>(output.width), static_cast<float>(output.height)});
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_Color c = ToSdl(clear);
-    SDL_Rect content = TargetPixels(_letterbox, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
-    if (content.x <= 0 && content.y <= 0 && content.w >= output.width && content.h >= output.height) {
-        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(_renderer);
-    } else {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(_renderer, &content);
-    }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SdlFrameCommands::Start start;
+    start.outputWidth = output.width;
+    start.outputHeight = output.height;
+    start.content = TargetPixels(_letterbox, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+    start.clear = ToSdl(clear);
+    _frame->Begin(start);
+    _frameRasterized = false;
 }
 
 void SdlRenderBackend::OnEndFrame() {
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_RenderFlush(_renderer);
-    // Strings that change every frame (timers, counters) would otherwise pile up.
-    if (_textCache.size() > kTextCacheLimit) {
-        std::erase_if(_textCache, [&](auto& item) {
-            if (item.second.lastFrame >= _frameIndex) return false;
-            if (item.second.texture) SDL_DestroyTexture(item.second.texture);
-            return true;
-        });
+    switch (_rasterizing) {
+        case Rasterizing::EveryFrame:
+            _frame->Rasterize(_renderer, _frame->WholeTarget(), Textures(_textures));
+            _frameRasterized = true;
+            _frameChanged = true;
+            _outputCurrent = true;
+            ++_framesRasterized;
+            break;
+        case Rasterizing::WhenRead:
+            _frameChanged = true;
+            _outputCurrent = false;
+            break;
+        case Rasterizing::ChangedAreas:
+            if (_deferChanges) {
+                _frameRasterized = false;
+                _frameChanged = false;
+            } else {
+                RasterizeChanges();
+            }
+            break;
     }
+    SDL_RenderFlush(_renderer);
+    TrimTextCache();
     if (_fonts.size() > kFontCacheLimit) {
         std::erase_if(_fonts, [&](auto& item) {
             if (item.second.lastFrame >= _frameIndex) return false;
             TTF_CloseFont(item.second.font);
             return true;
         });
+    }
+}
+
+void SdlRenderBackend::TrimTextCache() {
+    // Strings that change every frame (timers, counters) would otherwise pile up.
+    if (_textCache.size() <= kTextCacheLimit && _textCacheBytes <= kTextCacheBytes) return;
+    std::erase_if(_textCache, [&](auto& item) {
+        if (item.second.lastFrame >= _frameIndex) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        _textCacheBytes -= static_cast<std::size_t>(item.second.width) * item.second.height * 4;
+        return true;
+    });
+}
+
+void SdlRenderBackend::RasterizeChanges() {
+    const PixelSize output{_frame->start().outputWidth, _frame->start().outputHeight};
+    if (!_canvas || !(_canvasSize == output)) {
+        if (_canvas) SDL_DestroyTexture(_canvas);
+        _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, output.width),
+                                    std::max(1, output.height));
+        _canvasSize = output;
+        _shown->Clear();
+        if (_canvas == nullptr) {
+            Log::Warning(std::string("cannot keep the frame between frames, every frame is drawn whole: ") + SDL_GetError());
+            _rasterizing = Rasterizing::EveryFrame;
+            _frame->Rasterize(_renderer, _frame->WholeTarget(), Textures(_textures));
+            _frameRasterized = _frameChanged = _outputCurrent = true;
+            ++_framesRasterized;
+            return;
+        }
+        SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
+    }
+    const SDL_Rect changed = _frame->DifferenceFrom(*_shown);
+    _frameChanged = changed.w > 0 && changed.h > 0;
+    if (_frameChanged) {
+        SDL_SetRenderTarget(_renderer, _canvas);
+        _frame->Rasterize(_renderer, changed, Textures(_textures));
+        SDL_SetRenderTarget(_renderer, nullptr);
+        ++_framesRasterized;
+        CopyCanvasToOutput();
+    } else {
+        _outputCurrent = false;
+    }
+    _frameRasterized = true;
+    std::swap(_frame, _shown);
+}
+
+void SdlRenderBackend::CopyCanvasToOutput() {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+    _outputCurrent = true;
+}
+
+void SdlRenderBackend::PrepareOutput() {
+    TARN_ASSERT(!InFrame(), "the frame is read before it ended");
+    if (_rasterizing == Rasterizing::ChangedAreas) {
+        if (!_frameRasterized) RasterizeChanges();
+        if (!_outputCurrent && _canvas) CopyCanvasToOutput();
+        return;
+    }
+    if (!_frameRasterized) {
+        _frame->Rasterize(_renderer, _frame->WholeTarget(), Textures(_textures));
+        SDL_RenderFlush(_renderer);
+        _frameRasterized = true;
+        ++_framesRasterized;
     }
 }
 
@@ -167,17 +266,12 @@ void SdlRenderBackend::SubmitTriangles(TextureHandle texture, std::span<const Ve
         _vertexScratch[i] = {{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
     }
     TARN_ASSERT(texture.id <= static_cast<int>(_textures.size()), "a texture handle from another backend");
-    SDL_Texture* sdlTexture = texture.IsValid() ? _textures[texture.id - 1] : nullptr;
-    SDL_RenderGeometry(_renderer, sdlTexture, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    _frame->AddTriangles(texture.id, _vertexScratch, indices);
 }
 
 void SdlRenderBackend::SubmitRect(const Rect& rect, Color color) {
     Rect t = _letterbox.ToTarget(rect);
-    SDL_FRect target{t.x, t.y, t.width, t.height};
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(_renderer, &target);
+    _frame->AddRect(SDL_FRect{t.x, t.y, t.width, t.height}, ToSdl(color));
 }
 
 int SdlRenderBackend::PixelFontSize(const TextStyle& style) const {
@@ -224,11 +318,12 @@ void SdlRenderBackend::SubmitTextLine(std::string_view line, const TextStyle& st
     int pixelSize = PixelFontSize(style);
     TTF_Font* font = Font(pixelSize, style.bold);
     if (font == nullptr) return;
-    std::string key;
-    key.reserve(line.size() + 8);
-    key.append(line).push_back('\x1f');
-    key.append(std::to_string(pixelSize)).push_back(style.bold ? 'b' : 'r');
-    auto found = _textCache.find(key);
+    // A reused key buffer keeps the lookups of lines drawn before free of allocations.
+    _textKey.assign(line).push_back('\x1f');
+    char size[16];
+    const int sizeLength = std::snprintf(size, sizeof size, "%d", pixelSize);
+    _textKey.append(size, static_cast<std::size_t>(std::max(0, sizeLength))).push_back(style.bold ? 'b' : 'r');
+    auto found = _textCache.find(_textKey);
     if (found == _textCache.end()) {
         CachedText entry;
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(line).c_str(), SDL_Color{255, 255, 255, 255});
@@ -241,7 +336,9 @@ void SdlRenderBackend::SubmitTextLine(std::string_view line, const TextStyle& st
             SDL_FreeSurface(surface);
             if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
-        found = _textCache.emplace(std::move(key), entry).first;
+        entry.serial = ++_textSerial;
+        _textCacheBytes += static_cast<std::size_t>(entry.width) * entry.height * 4;
+        found = _textCache.emplace(_textKey, entry).first;
     }
     CachedText& entry = found->second;
     entry.lastFrame = _frameIndex;
@@ -250,16 +347,10 @@ void SdlRenderBackend::SubmitTextLine(std::string_view line, const TextStyle& st
     Vector2 target = _letterbox.ToTarget(topLeft);
     SDL_Rect destination{static_cast<int>(std::lround(target.x)), static_cast<int>(std::lround(target.y)),
                          entry.width, entry.height};
-    SDL_Color c = ToSdl(style.color);
-    SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(entry.texture, c.a);
-    SDL_RenderCopy(_renderer, entry.texture, nullptr, &destination);
+    _frame->AddText(entry.texture, entry.serial, destination, ToSdl(style.color));
 }
 
-void SdlRenderBackend::ApplyClip(const Rect& clip) {
-    SDL_Rect target = TargetPixels(_letterbox, clip);
-    SDL_RenderSetClipRect(_renderer, &target);
-}
+void SdlRenderBackend::ApplyClip(const Rect& clip) { _frame->SetClip(TargetPixels(_letterbox, clip)); }
 
 bool SdlRenderBackend::LoadTextureFile(const std::string& path, PixelSize rasterSize, int id, PixelSize& size,
                                        std::string& error) {
@@ -281,9 +372,26 @@ bool SdlRenderBackend::LoadTextureFile(const std::string& path, PixelSize raster
     SDL_RWclose(file);
     SDL_free(data);
     if (surface == nullptr) return false;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     size = {surface->w, surface->h};
+    const bool kept = KeepTexture(surface, id, error);
     SDL_FreeSurface(surface);
+    return kept;
+}
+
+bool SdlRenderBackend::LoadTextureImage(const Image& image, int id, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.Data()), image.Width(),
+                                                              image.Height(), 32, image.Pitch(), SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool kept = KeepTexture(surface, id, error);
+    SDL_FreeSurface(surface);
+    return kept;
+}
+
+bool SdlRenderBackend::KeepTexture(SDL_Surface* surface, int id, std::string& error) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     if (texture == nullptr) {
         error = SDL_GetError();
         return false;
@@ -291,11 +399,19 @@ bool SdlRenderBackend::LoadTextureFile(const std::string& path, PixelSize raster
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (static_cast<int>(_textures.size()) < id) _textures.resize(id, nullptr);
+    if (_textures[id - 1]) SDL_DestroyTexture(_textures[id - 1]);
     _textures[id - 1] = texture;
     return true;
 }
 
+void SdlRenderBackend::UnloadTexture(int id) {
+    if (id <= 0 || id > static_cast<int>(_textures.size()) || !_textures[id - 1]) return;
+    SDL_DestroyTexture(_textures[id - 1]);
+    _textures[id - 1] = nullptr;
+}
+
 std::optional<Image> SdlRenderBackend::ReadFrame() {
+    PrepareOutput();
     PixelSize output = OutputSize();
     Image image(output.width, output.height);
     if (image.IsEmpty() ||

@@ -142,6 +142,10 @@ std::vector<WindowEvent> Window::PollEvents() {
                     out.kind = WindowEvent::Kind::FocusGained;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     out.kind = WindowEvent::Kind::FocusLost;
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    _exposed = true;
+                    continue;
                 } else {
                     continue;
                 }

@@ -64,11 +64,19 @@ public:
     void Present();
     // Everything that happened since the last call; key repeats are left out.
     std::vector<WindowEvent> PollEvents();
+    // Whether the window was uncovered or shown since the last call (seen by PollEvents), so what
+    // it shows must be presented again even if the frame did not change.
+    bool TakeExposed() {
+        const bool exposed = _exposed;
+        _exposed = false;
+        return exposed;
+    }
 
 private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     bool _videoStarted = false;
+    bool _exposed = true;
 };
 
 }  // namespace tarn

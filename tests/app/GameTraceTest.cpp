@@ -209,6 +209,21 @@ TEST(GameTraceTest, HeadlessRunsTellWonLevelsAndPopupsAndCaptureEachLevelsLastFr
             ASSERT_TRUE(image.has_value()) << name;
             EXPECT_EQ(image->Size(), (tarn::PixelSize{1080, 2400}));
         }
+
+        // Only kept frames are rasterised: the level's picture is the one a capture asked for at
+        // that frame's time gives, drawn in that frame.
+        TempFolder again;
+        const fs::path shot = again / "frame.png";
+        char at[32];
+        std::snprintf(at, sizeof at, "%.6f:", frame / 60.0);
+        GameRun asked = RunPlay(again, content, "AT 4 quit\n", {"--screenshot-at", at + shot.string()});
+        ASSERT_EQ(asked.exitCode, 0) << asked.err;
+        std::optional<tarn::Image> level = tarn::Image::Load((folder / "out/captures/level_01.png").string());
+        std::optional<tarn::Image> explicitly = tarn::Image::Load(shot.string());
+        ASSERT_TRUE(level && explicitly);
+        EXPECT_TRUE(level->Size() == explicitly->Size() &&
+                    std::equal(level->Data(), level->Data() + level->Pitch() * level->Height(), explicitly->Data()))
+            << "level_01.png is not the picture of frame " << frame;
     }
 
     TempFolder folder;

@@ -246,10 +246,11 @@ TEST_F(AdOverlayTest, DrawsOverTheUiInTheUisFrame) {
     NullRenderBackend* null = backend.get();
     runtime.SetService<RenderBackend>(std::move(backend));
     Step();
-    const int uiOnly = null->FrameStats().triangleLists + null->FrameStats().rects;
+    auto draws = [&] { return null->FrameStats().triangleLists + null->FrameStats().rects + null->FrameStats().quads; };
+    const int uiOnly = draws();
     ShowInterstitial();
     Step();
-    EXPECT_GT(null->FrameStats().triangleLists + null->FrameStats().rects, uiOnly + 5);
+    EXPECT_GT(draws(), uiOnly + 5);
     EXPECT_GE(null->FrameStats().texts, 4) << "badge, network, title, sponsor, countdown, caption";
     EXPECT_EQ(null->ClipDepth(), 0);
     EXPECT_FALSE(null->InFrame());

@@ -63,6 +63,22 @@ TEST_F(LocalEventStoreTest, EventsComeBackInOrderWithTheirParametersAfterReopen)
     EXPECT_EQ(events.back().name, "after reopen");
 }
 
+TEST_F(LocalEventStoreTest, TextsAndNumbersThatNeedEscapingOrExponentsComeBackAsLogged) {
+    const std::vector<AnalyticsParameter> params = {
+        {"quote \" and \\ back", "line\nbreak\ttab\r\b\f"},
+        {"control \x01\x1f", "\x7f del"},
+        {"whole", 3.0},
+        {"huge", 1e21},
+        {"tiny", -1.25e-7},
+        {"max", 1.7976931348623157e308},
+        {"zero", 0.0},
+    };
+    OpenStore()->LogEvent("escapes", params);
+    const auto events = OpenStore()->ReadAll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].params, params);
+}
+
 TEST_F(LocalEventStoreTest, JsonLineKeepsParameterOrder) {
     const StoredEvent impression{"2024-03-05T06:07:08.009Z", "ad_impression", kImpression};
     EXPECT_EQ(

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderBackend.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -173,4 +176,54 @@ TEST_F(RenderBackendTest, UnreadableTexturesLogOneErrorNamingThePath) {
         EXPECT_EQ(ErrorsMentioning(path), 1) << path;
     }
     EXPECT_EQ(backend.TextureFileLoads(), 2);
+}
+
+TEST_F(RenderBackendTest, PastTheBudgetTheLeastRecentlyDrawnTexturesGoAndComeBackWhenDrawn) {
+    test::TempDir dir;
+    std::vector<std::string> files;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        files.push_back(dir.File(name));
+        ASSERT_TRUE(Image(32, 32, {255, 0, 0, 255}).SavePng(files.back()));
+    }
+    constexpr std::size_t kBytes = 32 * 32 * 4;
+    NullRenderBackend backend;
+    backend.SetTextureBudget(2 * kBytes);
+    std::vector<TextureHandle> textures;
+    for (const std::string& file : files) textures.push_back(backend.LoadTexture(file));
+    auto draw = [&](std::initializer_list<int> which) {
+        backend.BeginFrame(100, 100, Color::Black());
+        for (int i : which) backend.DrawQuad(RenderBackend::QuadFromRect({0, 0, 10, 10}), textures[i], {0, 0, 1, 1}, Color::White());
+        backend.EndFrame();
+    };
+
+    draw({0, 1, 2});
+    EXPECT_EQ(backend.LoadedTextureCount(), 3) << "what a frame draws is on screen and stays, over budget or not";
+    draw({1, 2});
+    EXPECT_EQ(backend.LoadedTextureCount(), 2);
+    EXPECT_EQ(backend.LoadedTextureBytes(), 2 * kBytes);
+    EXPECT_EQ(backend.TextureFileLoads(), 3);
+
+    draw({0});
+    EXPECT_EQ(backend.TextureFileLoads(), 4) << "the unloaded texture is read again for its handle";
+    EXPECT_EQ(backend.LoadedTextureCount(), 2) << "the oldest of the others made room";
+    EXPECT_EQ(backend.LoadTexture(files[0]), textures[0]);
+    EXPECT_EQ(backend.TextureSize(textures[1]), (PixelSize{32, 32})) << "an unloaded texture keeps its size";
+    EXPECT_EQ(backend.FrameStats().triangles, 2);
+
+    int makes = 0;
+    auto make = [&] {
+        ++makes;
+        return Image(8, 8, {1, 2, 3, 4});
+    };
+    const TextureHandle made = backend.MadeTexture("dot", make);
+    EXPECT_EQ(backend.MadeTexture("dot", make), made);
+    EXPECT_EQ(makes, 1);
+    backend.SetTextureBudget(0);
+    draw({0});
+    draw({0});
+    backend.BeginFrame(100, 100, Color::Black());
+    backend.DrawQuad(RenderBackend::QuadFromRect({0, 0, 10, 10}), made, {0, 0, 1, 1}, Color::White());
+    backend.EndFrame();
+    EXPECT_EQ(makes, 2) << "a made texture that was unloaded is made again";
+    EXPECT_EQ(backend.LoadedTextureCount(), 1);
 }

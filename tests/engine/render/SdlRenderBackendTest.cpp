@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/RadialFill.h"
@@ -401,4 +405,70 @@ TEST_F(SdlRenderBackendTest, LogicalFrameIsLetterboxedIntoTheTarget) {
     plain->EndFrame();
     Vector2 atSingle = plain->MeasureText("Measured", style);
     EXPECT_NEAR(atDouble.x, atSingle.x, atSingle.x * 0.05f) << "sizes are logical whatever the scale";
+}
+
+namespace {
+
+// A letterboxed frame with a bit of everything; `step` moves the sprite and changes the score,
+// `withBadge` adds a draw in the middle of the list.
+void DrawScene(RenderBackend& backend, TextureHandle texture, int step, bool withBadge) {
+    backend.BeginFrame(50, 50, {0.2f, 0.3f, 0.4f, 1});
+    backend.DrawRect({2, 2, 46, 10}, {1, 1, 1, 0.5f});
+    backend.DrawQuad(RenderBackend::QuadFromRect({5.0f + step, 15, 12, 12}), texture, {0, 0, 1, 1}, Color::White());
+    if (withBadge) backend.DrawRect({30, 30, 8, 8}, {1, 0.5f, 0, 1});
+    backend.PushClip({0, 40, 25, 10});
+    TextStyle style;
+    style.fontSize = 8;
+    style.color = Color::White();
+    backend.DrawText("score " + std::to_string(step), style, {1, 40, 48, 10});
+    backend.PopClip();
+    const std::vector<Vertex> triangle = {{{40, 15}, {}, {0, 1, 0, 0.7f}}, {{48, 25}, {}, {0, 1, 0, 0.7f}}, {{36, 25}, {}, {0, 0, 1, 0.7f}}};
+    backend.DrawTriangles(triangle);
+    backend.EndFrame();
+}
+
+bool SamePixels(const Image& a, const Image& b) {
+    return a.Size() == b.Size() && std::equal(a.Data(), a.Data() + a.Pitch() * a.Height(), b.Data());
+}
+
+}  // namespace
+
+TEST_F(SdlRenderBackendTest, EveryWayOfRasterisingGivesTheSamePixels) {
+    struct Frame {
+        int step;
+        bool withBadge;
+    };
+    // A first frame, then one moving a little, one adding a draw, one taking it away, one unchanged.
+    const std::vector<Frame> frames = {{0, false}, {1, false}, {1, true}, {2, false}, {2, false}};
+    auto make = [] {
+        auto made = SdlRenderBackend::CreateOffscreen(200, 100);
+        EXPECT_NE(made, nullptr);
+        return made;
+    };
+    auto reference = make(), onRead = make(), changes = make();
+    onRead->SetRasterizing(Rasterizing::WhenRead);
+    changes->SetRasterizing(Rasterizing::ChangedAreas);
+    ASSERT_EQ(changes->rasterizing(), Rasterizing::ChangedAreas) << "a software renderer draws into textures";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const Frame& f = frames[i];
+        for (SdlRenderBackend* b : {reference.get(), onRead.get(), changes.get()}) {
+            DrawScene(*b, b->LoadTexture(quadrants), f.step, f.withBadge);
+        }
+        EXPECT_EQ(changes->FrameChanged(), i + 1 < frames.size()) << "only the repeated frame is left as it was";
+        std::optional<Image> expected = reference->ReadFrame();
+        ASSERT_TRUE(expected.has_value());
+        for (SdlRenderBackend* b : {onRead.get(), changes.get()}) {
+            std::optional<Image> frame = b->ReadFrame();
+            ASSERT_TRUE(frame.has_value());
+            EXPECT_TRUE(SamePixels(*frame, *expected)) << (b == onRead.get() ? "when read" : "changed areas");
+        }
+    }
+    EXPECT_EQ(changes->FramesRasterized(), static_cast<int>(frames.size()) - 1);
+
+    // Frames nobody reads are never rasterised.
+    for (int i = 0; i < 5; ++i) DrawScene(*onRead, onRead->LoadTexture(quadrants), i, false);
+    EXPECT_EQ(onRead->FramesRasterized(), static_cast<int>(frames.size()));
+    DrawScene(*reference, reference->LoadTexture(quadrants), 4, false);
+    EXPECT_TRUE(SamePixels(*onRead->ReadFrame(), *reference->ReadFrame())) << "the last frame drawn is the one read";
 }
