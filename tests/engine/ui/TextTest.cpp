@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/FontMetrics.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -33,11 +34,12 @@ bool Fits(const Text& text, int size, Vector2 room) {
 
 }  // namespace
 
-TEST_F(TextTest, MeasuresAsTheWindowDrawsWithoutARenderer) {
+TEST_F(TextTest, MeasuresAsTheWindowDrawsInEveryBackendAndWithout) {
     auto window = SdlRenderBackend::CreateOffscreen(200, 200);
     ASSERT_TRUE(window);
     window->BeginFrame(200, 200, Color::Black());
     window->EndFrame();
+    NullRenderBackend headless;
     for (bool bold : {false, true}) {
         TextStyle style;
         style.fontSize = 40;
@@ -48,6 +50,9 @@ TEST_F(TextTest, MeasuresAsTheWindowDrawsWithoutARenderer) {
         text->SetWrap(true);
         EXPECT_EQ(text->MeasureAt(40, 300), window->MeasureText("Second chance for you", style, 300)) << bold;
         EXPECT_EQ(text->MeasureAt(40, 0), window->MeasureText("Second chance for you", style)) << bold;
+        EXPECT_EQ(headless.MeasureText("Second chance for you", style, 300),
+                  window->MeasureText("Second chance for you", style, 300))
+            << bold;
     }
     Text* text = MakeText("Play", {300, 200});
     EXPECT_GT(text->MeasureAt(40, 0).x, FontMetrics::Shared().LineWidth("Pl", 40, false)) << "a real font, not nothing";
