@@ -38,9 +38,22 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr float kMillimetresPerInch = 25.4f;
 
+// A name shared with siblings gets its place among them, from 1: "AnswerRow/ButtonAnswer[2]".
+std::string NameInParent(const tarn::GameObject& object) {
+    const tarn::GameObject* parent = object.parent();
+    if (!parent) return object.name();
+    int place = 0, namesakes = 0;
+    for (const auto& sibling : parent->children()) {
+        if (sibling->name() != object.name()) continue;
+        ++namesakes;
+        if (sibling.get() == &object) place = namesakes;
+    }
+    return namesakes > 1 ? object.name() + "[" + std::to_string(place) + "]" : object.name();
+}
+
 std::string PathOf(const tarn::GameObject& object) {
-    std::string path = object.name();
-    for (const tarn::GameObject* at = object.parent(); at; at = at->parent()) path = at->name() + "/" + path;
+    std::string path = NameInParent(object);
+    for (const tarn::GameObject* at = object.parent(); at; at = at->parent()) path = NameInParent(*at) + "/" + path;
     return path;
 }
 
@@ -225,13 +238,14 @@ private:
         std::vector<Shown> shown;
         std::map<tarn::GameObject*, std::size_t> seen;
         for (const tarn::UiDrawItem& item : list.items()) {
-            if (!item.graphic || item.alpha <= 0.01f || item.graphic->color().a <= 0.01f) continue;
+            // A clear button still takes taps; a clear text shows nothing.
+            if (!item.graphic || item.alpha <= 0.01f) continue;
             tarn::GameObject& object = item.graphic->gameObject();
             if (only && !IsUnder(object, *only)) continue;
             auto* rectTransform = item.graphic->rectTransform();
             if (!rectTransform || seen.contains(&object)) continue;
             auto* text = dynamic_cast<tarn::Text*>(item.graphic);
-            if (text && text->text().empty()) text = nullptr;
+            if (text && (text->text().empty() || text->color().a <= 0.01f)) text = nullptr;
             auto* button = object.GetComponent<tarn::Button>();
             if (button && !(button->isActiveAndEnabled() && button->IsInteractable() && item.blocksRaycasts)) {
                 button = nullptr;
