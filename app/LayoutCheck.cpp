@@ -41,25 +41,30 @@ constexpr float kMillimetresPerInch = 25.4f;
 // A name shared with siblings gets its place among them, from 1: "AnswerRow/ButtonAnswer[2]".
 std::string NameInParent(const tarn::GameObject& object) {
     const tarn::GameObject* parent = object.parent();
-    if (!parent) return object.name();
+    if (!parent)
+        return object.name();
     int place = 0, namesakes = 0;
     for (const auto& sibling : parent->children()) {
-        if (sibling->name() != object.name()) continue;
+        if (sibling->name() != object.name())
+            continue;
         ++namesakes;
-        if (sibling.get() == &object) place = namesakes;
+        if (sibling.get() == &object)
+            place = namesakes;
     }
     return namesakes > 1 ? object.name() + "[" + std::to_string(place) + "]" : object.name();
 }
 
 std::string PathOf(const tarn::GameObject& object) {
     std::string path = NameInParent(object);
-    for (const tarn::GameObject* at = object.parent(); at; at = at->parent()) path = NameInParent(*at) + "/" + path;
+    for (const tarn::GameObject* at = object.parent(); at; at = at->parent())
+        path = NameInParent(*at) + "/" + path;
     return path;
 }
 
 bool IsUnder(const tarn::GameObject& object, const tarn::GameObject& ancestor) {
     for (const tarn::GameObject* at = &object; at; at = at->parent()) {
-        if (at == &ancestor) return true;
+        if (at == &ancestor)
+            return true;
     }
     return false;
 }
@@ -78,9 +83,12 @@ std::string Millimetres(float value) {
 
 template <class T>
 void Collect(tarn::GameObject& object, std::vector<T*>& out) {
-    if (!object.activeInHierarchy()) return;
-    if (auto* found = object.GetComponent<T>()) out.push_back(found);
-    for (const auto& child : object.children()) Collect(*child, out);
+    if (!object.activeInHierarchy())
+        return;
+    if (auto* found = object.GetComponent<T>())
+        out.push_back(found);
+    for (const auto& child : object.children())
+        Collect(*child, out);
 }
 
 template <class T>
@@ -100,13 +108,15 @@ struct Shown {
 
 class DeviceRun {
 public:
-    DeviceRun(const std::string& contentDir, const tarn::DeviceProfile& profile, std::vector<LayoutCheck::Fault>& faults)
+    DeviceRun(const std::string& contentDir, const tarn::DeviceProfile& profile,
+              std::vector<LayoutCheck::Fault>& faults)
         : _contentDir(contentDir), _profile(profile), _faults(faults) {}
 
     ~DeviceRun() {
         _runtime.reset();
         std::error_code ignored;
-        if (!_stores.empty()) std::filesystem::remove_all(_stores, ignored);
+        if (!_stores.empty())
+            std::filesystem::remove_all(_stores, ignored);
     }
 
     bool Start() {
@@ -154,8 +164,10 @@ public:
             }
             tarn::Ref<tarn::GameObject> object(&popup->gameObject());
             Wait(LayoutCheck::kSettleSeconds);
-            if (object) CheckScreen(id, object.get());
-            while (container->LastPopup()) container->HideLastPopup();
+            if (object)
+                CheckScreen(id, object.get());
+            while (container->LastPopup())
+                container->HideLastPopup();
             Wait(LayoutCheck::kSettleSeconds);
         }
     }
@@ -174,8 +186,9 @@ public:
             lastLevel->Save(level);
             managers.front()->OnPlayGameToHomeScreen();
             if (!WaitForAnswerRow()) {
-                Report(screen, "-", "the answer row did not come up in " + Number(LayoutCheck::kLevelTimeoutSeconds) +
-                                        " s of game time");
+                Report(screen, "-",
+                       "the answer row did not come up in " + Number(LayoutCheck::kLevelTimeoutSeconds) +
+                           " s of game time");
                 continue;
             }
             CheckScreen(screen, nullptr);
@@ -188,13 +201,15 @@ private:
     }
 
     void Wait(double seconds) {
-        for (double waited = 0; waited < seconds - 1e-9; waited += kStep) _runtime->Step(kStep);
+        for (double waited = 0; waited < seconds - 1e-9; waited += kStep)
+            _runtime->Step(kStep);
     }
 
     bool AnswerRowUp() {
         for (ButtonAnswer* answer : Everywhere<ButtonAnswer>(*_runtime)) {
             auto* button = answer->gameObject().GetComponent<tarn::Button>();
-            if (answer->IsAnswerArmed() && button && button->IsInteractable()) return true;
+            if (answer->IsAnswerArmed() && button && button->IsInteractable())
+                return true;
         }
         return false;
     }
@@ -217,11 +232,13 @@ private:
         std::vector<std::filesystem::path> files;
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
+            if (entry.path().extension() == ".json")
+                files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            tarn::ObjectTemplate* popupTemplate = _library->LoadTemplate("Prefab/Popup/" + file.stem().string());
+            tarn::ObjectTemplate* popupTemplate =
+                _library->LoadTemplate("Prefab/Popup/" + file.stem().string());
             std::string id;
             if (popupTemplate && Tarn_Popup::TarnPopup::ReadTemplatePopupId(*popupTemplate, id) &&
                 std::find(ids.begin(), ids.end(), id) == ids.end()) {
@@ -239,22 +256,29 @@ private:
         std::map<tarn::GameObject*, std::size_t> seen;
         for (const tarn::UiDrawItem& item : list.items()) {
             // A clear button still takes taps; a clear text shows nothing.
-            if (!item.graphic || item.alpha <= 0.01f) continue;
+            if (!item.graphic || item.alpha <= 0.01f)
+                continue;
             tarn::GameObject& object = item.graphic->gameObject();
-            if (only && !IsUnder(object, *only)) continue;
+            if (only && !IsUnder(object, *only))
+                continue;
             auto* rectTransform = item.graphic->rectTransform();
-            if (!rectTransform || seen.contains(&object)) continue;
+            if (!rectTransform || seen.contains(&object))
+                continue;
             auto* text = dynamic_cast<tarn::Text*>(item.graphic);
-            if (text && (text->text().empty() || text->color().a <= 0.01f)) text = nullptr;
+            if (text && (text->text().empty() || text->color().a <= 0.01f))
+                text = nullptr;
             auto* button = object.GetComponent<tarn::Button>();
-            if (button && !(button->isActiveAndEnabled() && button->IsInteractable() && item.blocksRaycasts)) {
+            if (button &&
+                !(button->isActiveAndEnabled() && button->IsInteractable() && item.blocksRaycasts)) {
                 button = nullptr;
             }
-            if (!text && !button) continue;
+            if (!text && !button)
+                continue;
             const tarn::Rect local = rectTransform->rect();
             float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
-            for (tarn::Vector2 corner : {tarn::Vector2{local.x, local.y}, tarn::Vector2{local.xMax(), local.y},
-                                         tarn::Vector2{local.xMax(), local.yMax()}, tarn::Vector2{local.x, local.yMax()}}) {
+            for (tarn::Vector2 corner :
+                 {tarn::Vector2{local.x, local.y}, tarn::Vector2{local.xMax(), local.y},
+                  tarn::Vector2{local.xMax(), local.yMax()}, tarn::Vector2{local.x, local.yMax()}}) {
                 const tarn::Vector3 p = item.frameFromLocal.MultiplyPoint({corner.x, corner.y, 0});
                 left = std::min(left, p.x);
                 right = std::max(right, p.x);
@@ -265,7 +289,8 @@ private:
             // Scrolled out of its list's view: not on screen.
             if (item.clipped) {
                 frame = tarn::Rect::Intersect(frame, item.clip);
-                if (frame.IsEmpty()) continue;
+                if (frame.IsEmpty())
+                    continue;
             }
             seen.emplace(&object, shown.size());
             shown.push_back({&object, frame, button, text});
@@ -284,17 +309,30 @@ private:
             const std::string kind = item.button ? "button" : "text";
             const tarn::Rect& r = item.frame;
             std::vector<std::string> off, unsafe;
-            if (r.y < -slack) off.push_back("top edge at y " + Number(r.y));
-            if (r.yMax() > height + slack) off.push_back("bottom edge at y " + Number(r.yMax()) + " of " + Number(height));
-            if (r.x < -slack) off.push_back("left edge at x " + Number(r.x));
-            if (r.xMax() > width + slack) off.push_back("right edge at x " + Number(r.xMax()) + " of " + Number(width));
-            if (r.y < safeTop - slack) unsafe.push_back("top edge at y " + Number(r.y) + ", the safe area starts at y " + Number(safeTop));
-            if (r.yMax() > safeBottom + slack) unsafe.push_back("bottom edge at y " + Number(r.yMax()) + ", the safe area ends at y " + Number(safeBottom));
-            if (r.x < safe.x - slack) unsafe.push_back("left edge at x " + Number(r.x) + ", the safe area starts at x " + Number(safe.x));
-            if (r.xMax() > safe.xMax() + slack) unsafe.push_back("right edge at x " + Number(r.xMax()) + ", the safe area ends at x " + Number(safe.xMax()));
+            if (r.y < -slack)
+                off.push_back("top edge at y " + Number(r.y));
+            if (r.yMax() > height + slack)
+                off.push_back("bottom edge at y " + Number(r.yMax()) + " of " + Number(height));
+            if (r.x < -slack)
+                off.push_back("left edge at x " + Number(r.x));
+            if (r.xMax() > width + slack)
+                off.push_back("right edge at x " + Number(r.xMax()) + " of " + Number(width));
+            if (r.y < safeTop - slack)
+                unsafe.push_back("top edge at y " + Number(r.y) + ", the safe area starts at y " +
+                                 Number(safeTop));
+            if (r.yMax() > safeBottom + slack)
+                unsafe.push_back("bottom edge at y " + Number(r.yMax()) + ", the safe area ends at y " +
+                                 Number(safeBottom));
+            if (r.x < safe.x - slack)
+                unsafe.push_back("left edge at x " + Number(r.x) + ", the safe area starts at x " +
+                                 Number(safe.x));
+            if (r.xMax() > safe.xMax() + slack)
+                unsafe.push_back("right edge at x " + Number(r.xMax()) + ", the safe area ends at x " +
+                                 Number(safe.xMax()));
             auto join = [](const std::vector<std::string>& parts) {
                 std::string joined;
-                for (const std::string& part : parts) joined += (joined.empty() ? "" : "; ") + part;
+                for (const std::string& part : parts)
+                    joined += (joined.empty() ? "" : "; ") + part;
                 return joined;
             };
             if (!off.empty()) {
@@ -306,29 +344,36 @@ private:
                 const tarn::Rect room = item.text->rectTransform()->rect();
                 const int size = item.text->FittedFontSize();
                 const tarn::Vector2 needs = item.text->MeasureAt(size, room.width);
-                Report(screen, path, "text \"" + item.text->text() + "\" overflows its rectangle at size " +
-                                         std::to_string(size) + (item.text->resizeTextForBestFit() ? " (its best-fit minimum)" : "") +
-                                         ": needs " + Number(needs.x) + " x " + Number(needs.y) + ", has " +
-                                         Number(room.width) + " x " + Number(room.height) + " canvas units");
+                Report(screen, path,
+                       "text \"" + item.text->text() + "\" overflows its rectangle at size " +
+                           std::to_string(size) +
+                           (item.text->resizeTextForBestFit() ? " (its best-fit minimum)" : "") + ": needs " +
+                           Number(needs.x) + " x " + Number(needs.y) + ", has " + Number(room.width) + " x " +
+                           Number(room.height) + " canvas units");
             }
             if (item.button) {
                 const float wide = r.width / _profile.dpi * kMillimetresPerInch;
                 const float tall = r.height / _profile.dpi * kMillimetresPerInch;
                 if (std::min(wide, tall) < LayoutCheck::kMinButtonMillimetres) {
-                    Report(screen, path, "button is " + Millimetres(wide) + " x " + Millimetres(tall) + " mm (" +
-                                             Number(r.width) + " x " + Number(r.height) + " px at " + Number(_profile.dpi) +
-                                             " dpi), smaller than " + Number(LayoutCheck::kMinButtonMillimetres) + " mm");
+                    Report(screen, path,
+                           "button is " + Millimetres(wide) + " x " + Millimetres(tall) + " mm (" +
+                               Number(r.width) + " x " + Number(r.height) + " px at " + Number(_profile.dpi) +
+                               " dpi), smaller than " + Number(LayoutCheck::kMinButtonMillimetres) + " mm");
                 }
             }
         }
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (!shown[i].button) continue;
+            if (!shown[i].button)
+                continue;
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                if (!shown[j].button) continue;
+                if (!shown[j].button)
+                    continue;
                 const tarn::Rect both = tarn::Rect::Intersect(shown[i].frame, shown[j].frame);
-                if (both.width <= slack || both.height <= slack) continue;
-                Report(screen, PathOf(*shown[i].object), "button overlaps button " + PathOf(*shown[j].object) + " by " +
-                                                             Number(both.width) + " x " + Number(both.height) + " px");
+                if (both.width <= slack || both.height <= slack)
+                    continue;
+                Report(screen, PathOf(*shown[i].object),
+                       "button overlaps button " + PathOf(*shown[j].object) + " by " + Number(both.width) +
+                           " x " + Number(both.height) + " px");
             }
         }
     }
@@ -346,7 +391,8 @@ private:
 std::vector<LayoutCheck::Fault> LayoutCheck::Check(const tarn::DeviceProfile& profile) {
     std::vector<Fault> faults;
     DeviceRun run(_contentDir, profile, faults);
-    if (!run.Start()) return faults;
+    if (!run.Start())
+        return faults;
     run.CheckHome();
     run.CheckPopups();
     run.CheckLevels();

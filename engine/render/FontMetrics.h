@@ -28,16 +28,19 @@ public:
     float LineWidth(std::string_view line, int size, bool bold);
     float LineHeight(int size, bool bold);
     // The lines as drawn (see BreakTextLines); wrapWidth applies only with wrap.
-    std::vector<std::string_view> Lines(std::string_view text, int size, bool bold, bool wrap, float wrapWidth);
+    std::vector<std::string_view> Lines(std::string_view text, int size, bool bold, bool wrap,
+                                        float wrapWidth);
     // The laid-out block: its widest line, and the first line's height plus lineSpacing times the
     // line height for each further line.
-    Vector2 MeasureBlock(std::string_view text, int size, bool bold, bool wrap, float wrapWidth, float lineSpacing);
+    Vector2 MeasureBlock(std::string_view text, int size, bool bold, bool wrap, float wrapWidth,
+                         float lineSpacing);
 
     static std::string DefaultFontPath(bool bold);
 
     static constexpr float kFallbackAdvancePerEm = 0.5f;
     static constexpr float kFallbackLineHeightPerEm = 1.25f;
     static constexpr int kMaxSize = 1024;
+    static constexpr std::size_t kFontCacheLimit = 64;
 
 private:
     FontMetrics();

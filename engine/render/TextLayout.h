@@ -12,6 +12,7 @@ using LineMeasure = std::function<float(std::string_view)>;
 // Splits text into its drawn lines: at every newline, and with wrap set and a positive width also
 // at spaces, so no line is wider than width unless it is a single word. Shared by the render
 // backends and by the UI's text measuring, so a measured block breaks where a drawn one does.
-std::vector<std::string_view> BreakTextLines(std::string_view text, bool wrap, float width, const LineMeasure& measure);
+std::vector<std::string_view> BreakTextLines(std::string_view text, bool wrap, float width,
+                                             const LineMeasure& measure);
 
 }  // namespace tarn

@@ -24,7 +24,8 @@ namespace {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -34,16 +35,19 @@ json& Child(json& root, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         json* next = nullptr;
         for (json& child : (*at)["children"]) {
-            if (child["name"] == name) next = &child;
+            if (child["name"] == name)
+                next = &child;
         }
-        if (!next) throw std::runtime_error("no child " + name);
+        if (!next)
+            throw std::runtime_error("no child " + name);
         at = next;
     }
     return *at;
 }
 
 // A copy of the shipped content with one template edited.
-fs::path EditedContent(const TempFolder& folder, const std::string& file, const std::function<void(json&)>& edit) {
+fs::path EditedContent(const TempFolder& folder, const std::string& file,
+                       const std::function<void(json&)>& edit) {
     const fs::path content = folder / "content";
     fs::copy(fs::path(TARN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     json document = json::parse(ReadFileBytes(content / file));
@@ -66,20 +70,34 @@ TEST(GameLayoutCheckTest, AMovedPopupOrButtonGetsAPreciseLine) {
     const std::string second = "phone second_chance TarnPopupContainer/SecondChance/Frame/Panel/";
     const Case cases[] = {
         {"popup moved off the top", "Prefab/Popup/WrongPopup.json",
-         [](json& root) { Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 2300}; },
+         [](json& root) {
+             Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 2300};
+         },
          wrong + "Ribbon/Title: text off the screen (top edge at y -", ""},
         {"popup moved under the notch", "Prefab/Popup/WrongPopup.json",
-         [](json& root) { Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 1750}; },
-         wrong + "Ribbon/Title: text outside the safe area (top edge at y ", ", the safe area starts at y 96)"},
+         [](json& root) {
+             Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 1750};
+         },
+         wrong + "Ribbon/Title: text outside the safe area (top edge at y ",
+         ", the safe area starts at y 96)"},
         {"button too thin to tap", "Prefab/Popup/WrongPopup.json",
-         [](json& root) { Child(root, {"Frame", "Panel", "ContinueButton"})["transform"]["fields"]["sizeDelta"] = {620, 60}; },
+         [](json& root) {
+             Child(root, {"Frame", "Panel", "ContinueButton"})["transform"]["fields"]["sizeDelta"] = {620,
+                                                                                                      60};
+         },
          wrong + "ContinueButton: button is ", "px at 400 dpi), smaller than 7 mm"},
         {"text in too small a box", "Prefab/Popup/WrongPopup.json",
-         [](json& root) { Child(root, {"Frame", "Panel", "Body"})["transform"]["fields"]["sizeDelta"] = {200, 40}; },
+         [](json& root) {
+             Child(root, {"Frame", "Panel", "Body"})["transform"]["fields"]["sizeDelta"] = {200, 40};
+         },
          wrong + "Body: text \"", "\" overflows its rectangle at size "},
         {"buttons on top of each other", "Prefab/Popup/SecondChancePopup.json",
-         [](json& root) { Child(root, {"Frame", "Panel", "ReplayButton"})["transform"]["fields"]["anchoredPosition"] = {0, 300}; },
-         second + "WatchButton: button overlaps button " + second.substr(second.find("TarnPopupContainer")) + "ReplayButton by ",
+         [](json& root) {
+             Child(root, {"Frame", "Panel", "ReplayButton"})["transform"]["fields"]["anchoredPosition"] = {
+                 0, 300};
+         },
+         second + "WatchButton: button overlaps button " + second.substr(second.find("TarnPopupContainer")) +
+             "ReplayButton by ",
          " px"},
     };
     for (const Case& c : cases) {
@@ -90,7 +108,8 @@ TEST(GameLayoutCheckTest, AMovedPopupOrButtonGetsAPreciseLine) {
         EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
         bool found = false;
         for (const std::string& line : Lines(run.out)) {
-            if (line.rfind(c.expectedStart, 0) == 0 && line.find(c.expectedPart) != std::string::npos) found = true;
+            if (line.rfind(c.expectedStart, 0) == 0 && line.find(c.expectedPart) != std::string::npos)
+                found = true;
             EXPECT_EQ(line.rfind("phone ", 0), 0u) << "only the named device: " << line;
         }
         EXPECT_TRUE(found) << "no line starting '" << c.expectedStart << "'\n" << run.out;

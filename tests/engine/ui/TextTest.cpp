@@ -27,6 +27,17 @@ protected:
     }
 };
 
+// Keeps the size each text line would be drawn at.
+class SizeRecordingBackend : public NullRenderBackend {
+public:
+    std::vector<float> sizes;
+
+protected:
+    void SubmitTextLine(std::string_view, const TextStyle& style, Vector2) override {
+        sizes.push_back(style.fontSize);
+    }
+};
+
 bool Fits(const Text& text, int size, Vector2 room) {
     Vector2 block = text.MeasureAt(size, room.x);
     return block.x <= room.x + Text::kOverflowSlack && block.y <= room.y + Text::kOverflowSlack;
@@ -55,7 +66,8 @@ TEST_F(TextTest, MeasuresAsTheWindowDrawsInEveryBackendAndWithout) {
             << bold;
     }
     Text* text = MakeText("Play", {300, 200});
-    EXPECT_GT(text->MeasureAt(40, 0).x, FontMetrics::Shared().LineWidth("Pl", 40, false)) << "a real font, not nothing";
+    EXPECT_GT(text->MeasureAt(40, 0).x, FontMetrics::Shared().LineWidth("Pl", 40, false))
+        << "a real font, not nothing";
 }
 
 TEST_F(TextTest, BestFitTakesTheLargestSizeThatFitsBetweenItsBounds) {
@@ -107,6 +119,19 @@ TEST_F(TextTest, BestFitFollowsItsRectangleAndText) {
     EXPECT_LT(narrow, wide);
     text->SetText("Done");
     EXPECT_GT(text->FittedFontSize(), narrow);
+
+    // Drawn at the fitted size, on a canvas of one pixel per unit; without best fit at its own size.
+    Step();
+    ASSERT_FLOAT_EQ(canvas->scaleFactor(), 1);
+    for (bool bestFit : {true, false}) {
+        text->SetResizeTextForBestFit(bestFit);
+        SizeRecordingBackend backend;
+        backend.BeginFrame(1242, 2208, Color::Black());
+        UiSystem::Of(runtime).Draw(backend);
+        backend.EndFrame();
+        ASSERT_EQ(backend.sizes.size(), 1u) << bestFit;
+        EXPECT_FLOAT_EQ(backend.sizes[0], bestFit ? text->FittedFontSize() : 40) << bestFit;
+    }
 }
 
 TEST_F(TextTest, ALayoutRowSizesTextChildrenToTheirMeasuredWidth) {
