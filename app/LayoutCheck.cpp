@@ -215,7 +215,6 @@ private:
     }
 
     bool WaitForAnswerRow() {
-        // A popup left open (none should be) would keep the row from ever being looked at.
         for (double waited = 0; waited < LayoutCheck::kLevelTimeoutSeconds; waited += kStep) {
             _runtime->Step(kStep);
             if (waited > LayoutCheck::kSettleSeconds && AnswerRowUp()) {
