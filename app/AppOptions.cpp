@@ -127,7 +127,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     app.add_option("--frames", options.frames, "Quit after this many frames")
         ->check(WholeNumber("the number of frames", 0, std::numeric_limits<long>::max()))
         ->type_name("N");
-    app.add_option("--device", options.device, "Screen to lay the game out for: " + DeviceNames())
+    CLI::Option* device = app.add_option("--device", options.device, "Screen to lay the game out for: " + DeviceNames())
         ->check([](const std::string& name) -> std::string {
             if (tarn::DeviceProfile::Find(name)) return {};
             return "unknown device '" + name + "'; known devices: " + DeviceNames();
@@ -152,6 +152,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     app.add_option("--check-content", options.checkContent,
                    "Check every content file under DIR, print each fault, exit 1 on any")
         ->type_name("DIR");
+    app.add_flag("--check-layout", options.checkLayout,
+                 "Lay out the home screen, every popup and a stage of every level on the --device profile (every "
+                 "profile without one), print each fault as 'DEVICE SCREEN OBJECT-PATH: fault', exit 1 on any");
     app.add_option("--prefs", prefs, "Preference file (default: " + tarn::PreferenceStore::DefaultPath().string() + ")")
         ->type_name("FILE");
     app.add_option("--analytics", analytics, "Analytics event file (default: analytics.sqlite beside the preference file)")
@@ -202,6 +205,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
             return Refuse((content->count() > 0 ? "--content: " : "the content folder: ") + fault);
         }
     }
+    options.deviceGiven = device->count() > 0;
     options.prefsGiven = !prefs.empty();
     options.prefsFile = prefs.empty() ? tarn::PreferenceStore::DefaultPath() : std::filesystem::path(prefs);
     options.analyticsFile = analytics.empty() ? options.prefsFile.parent_path() / "analytics.sqlite"

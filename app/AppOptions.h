@@ -30,6 +30,9 @@ struct AppOptions {
     std::uint32_t seed = 1;
     // Set: check the content under this folder and exit.
     std::string checkContent;
+    // Set: check the layout of the shipped screens on deviceGiven ? device : every profile, and exit.
+    bool checkLayout = false;
+    bool deviceGiven = false;
     // Set: print the events stored in this analytics file and exit.
     std::string dumpAnalytics;
     std::filesystem::path prefsFile;

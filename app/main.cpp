@@ -4,6 +4,7 @@
 
 #include "App.h"
 #include "AppOptions.h"
+#include "LayoutCheck.h"
 #include "engine/analytics/LocalEventStore.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     if (auto exitCode = AppOptions::Parse(argc, argv, options)) return *exitCode;
     if (!options.checkContent.empty()) return CheckContent(options.checkContent);
+    if (options.checkLayout) return LayoutCheck::Run(options.contentDir, options.deviceGiven ? options.device : "");
     if (!options.dumpAnalytics.empty()) return DumpAnalytics(options.dumpAnalytics);
     return App(std::move(options)).Run();
 }

@@ -1,8 +1,12 @@
 #include "engine/render/NullRenderBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+
+#include "engine/render/FontMetrics.h"
 
 namespace tarn {
 
@@ -14,12 +18,18 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 
 }  // namespace
 
+namespace {
+
+int WholeSize(const TextStyle& style) { return std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, FontMetrics::kMaxSize); }
+
+}  // namespace
+
 float NullRenderBackend::MeasureLine(std::string_view line, const TextStyle& style) {
-    int codepoints = 0;
-    for (unsigned char c : line) {
-        if ((c & 0xC0) != 0x80) ++codepoints;
-    }
-    return codepoints * style.fontSize * kAdvancePerEm;
+    return FontMetrics::Shared().LineWidth(line, WholeSize(style), style.bold);
+}
+
+float NullRenderBackend::LineHeight(const TextStyle& style) {
+    return FontMetrics::Shared().LineHeight(WholeSize(style), style.bold);
 }
 
 bool NullRenderBackend::LoadTextureFile(const std::string& path, PixelSize rasterSize, int, PixelSize& size,

@@ -5,6 +5,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextLayout.h"
 
 namespace tarn {
 
@@ -127,38 +128,7 @@ bool RenderBackend::Culled(std::span<const Vertex> vertices) {
 
 std::vector<std::string_view> RenderBackend::LayoutLines(std::string_view text, const TextStyle& style,
                                                          float width) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-        if (!style.wrap || width <= 0 || paragraph.empty()) {
-            lines.push_back(paragraph);
-        } else {
-            std::size_t lineStart = 0;
-            while (lineStart < paragraph.size()) {
-                std::size_t lineEnd = lineStart;
-                std::size_t pos = lineStart;
-                while (true) {
-                    std::size_t wordEnd = std::min(paragraph.find(' ', pos), paragraph.size());
-                    if (lineEnd != lineStart &&
-                        MeasureLine(paragraph.substr(lineStart, wordEnd - lineStart), style) > width) {
-                        break;
-                    }
-                    lineEnd = wordEnd;
-                    if (wordEnd >= paragraph.size()) break;
-                    pos = wordEnd + 1;
-                }
-                lines.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
-                lineStart = lineEnd;
-                while (lineStart < paragraph.size() && paragraph[lineStart] == ' ') ++lineStart;
-            }
-        }
-        if (end >= text.size()) break;
-        start = end + 1;
-    }
-    return lines;
+    return BreakTextLines(text, style.wrap, width, [&](std::string_view line) { return MeasureLine(line, style); });
 }
 
 Vector2 RenderBackend::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {

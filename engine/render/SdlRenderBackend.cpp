@@ -11,6 +11,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/render/SdlFrameCommands.h"
 
 namespace tarn {
@@ -97,17 +98,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (_ttfReady) TTF_Quit();
 }
 
-std::string SdlRenderBackend::DefaultFontPath(bool bold) {
-    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    const char* folders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-                             "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"};
-    for (const char* folder : folders) {
-        std::error_code ignored;
-        std::string path = std::string(folder) + file;
-        if (std::filesystem::is_regular_file(path, ignored)) return path;
-    }
-    return std::string(folders[0]) + file;
-}
+std::string SdlRenderBackend::DefaultFontPath(bool bold) { return FontMetrics::DefaultFontPath(bold); }
 
 void SdlRenderBackend::SetFontPaths(std::string regular, std::string bold) {
     DropTextCache();

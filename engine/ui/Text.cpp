@@ -1,10 +1,69 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
+#include "engine/render/FontMetrics.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/FrameQuad.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tarn {
+
+Vector2 Text::MeasureAt(int size, float wrapWidth) const {
+    return FontMetrics::Shared().MeasureBlock(_text, size, _bold, _wrap, wrapWidth, _lineSpacing);
+}
+
+int Text::SmallestFontSize() const { return _resizeTextForBestFit ? std::max(1, _resizeTextMinSize) : _fontSize; }
+
+int Text::FittedFontSize() const {
+    if (!_resizeTextForBestFit) return _fontSize;
+    const RectTransform* rectTransform = this->rectTransform();
+    const Rect rect = rectTransform ? rectTransform->rect() : Rect{};
+    const int low = std::max(1, _resizeTextMinSize), high = std::max(low, _resizeTextMaxSize);
+    FitCache key{_text, rect.width, rect.height, low, high, _bold, _wrap, _lineSpacing, 0};
+    if (_fit.text == key.text && _fit.width == key.width && _fit.height == key.height && _fit.minSize == low &&
+        _fit.maxSize == high && _fit.bold == _bold && _fit.wrap == _wrap && _fit.lineSpacing == _lineSpacing) {
+        return _fit.size;
+    }
+    auto fits = [&](int size) {
+        Vector2 block = MeasureAt(size, rect.width);
+        return block.x <= rect.width + kOverflowSlack && block.y <= rect.height + kOverflowSlack;
+    };
+    // Larger sizes need more room, so the largest fitting size is found by halving.
+    int best = low;
+    if (!_text.empty() && fits(low)) {
+        int lo = low, hi = high;
+        while (lo < hi) {
+            int mid = lo + (hi - lo + 1) / 2;
+            if (fits(mid)) {
+                lo = mid;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        best = lo;
+    }
+    key.size = best;
+    _fit = std::move(key);
+    return best;
+}
+
+bool Text::Overflows() const {
+    const RectTransform* rectTransform = this->rectTransform();
+    if (!rectTransform || _text.empty()) return false;
+    const Rect rect = rectTransform->rect();
+    Vector2 block = MeasureAt(FittedFontSize(), rect.width);
+    return block.x > rect.width + kOverflowSlack || block.y > rect.height + kOverflowSlack;
+}
+
+Vector2 Text::PreferredSize() const {
+    if (_text.empty() || _fontSize <= 0) return {};
+    const RectTransform* rectTransform = this->rectTransform();
+    const float width = rectTransform ? rectTransform->rect().width : 0;
+    FontMetrics& metrics = FontMetrics::Shared();
+    const float unwrapped = metrics.MeasureBlock(_text, _fontSize, _bold, false, 0, _lineSpacing).x;
+    return {unwrapped, MeasureAt(_fontSize, width).y};
+}
 
 void Text::Draw(const GraphicDrawContext& context) {
     RectTransform* rectTransform = this->rectTransform();
@@ -14,8 +73,10 @@ void Text::Draw(const GraphicDrawContext& context) {
     Color color = DrawColor(context);
     if (color.a <= 0) return;
     FrameQuad quad = FrameQuad::Of(context.frameFromLocal, rect);
+    const int size = FittedFontSize();
+    if (size <= 0) return;
     TextStyle style;
-    style.fontSize = _fontSize * quad.PixelSize().y / rect.height;
+    style.fontSize = size * quad.PixelSize().y / rect.height;
     style.color = color;
     style.bold = _bold;
     style.wrap = _wrap;
@@ -24,7 +85,19 @@ void Text::Draw(const GraphicDrawContext& context) {
     const VerticalAlign down[3] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
     style.horizontal = across[static_cast<int>(_alignment) % 3];
     style.vertical = down[static_cast<int>(_alignment) / 3];
-    context.backend.DrawText(_text, style, quad.Bounds());
+    if (!_resizeTextForBestFit) {
+        context.backend.DrawText(_text, style, quad.Bounds());
+        return;
+    }
+    // Broken where it was measured, so the fitted block is the drawn one at any pixel scale.
+    std::string broken;
+    for (std::string_view line : FontMetrics::Shared().Lines(_text, size, _bold, _wrap, rect.width)) {
+        broken.append(line);
+        broken.push_back('\n');
+    }
+    broken.pop_back();
+    style.wrap = false;
+    context.backend.DrawText(broken, style, quad.Bounds());
 }
 
 }  // namespace tarn
@@ -38,6 +111,9 @@ TARN_REFLECT(tarn::Text, "Text") {
         .Field("_bold", &Text::_bold)
         .Field("_wrap", &Text::_wrap)
         .Field("_lineSpacing", &Text::_lineSpacing)
+        .Field("_resizeTextForBestFit", &Text::_resizeTextForBestFit)
+        .Field("_resizeTextMinSize", &Text::_resizeTextMinSize)
+        .Field("_resizeTextMaxSize", &Text::_resizeTextMaxSize)
         .Operation("SetText", &Text::SetText)
         .Operation("SetFontSize", &Text::SetFontSize)
         .Operation("SetBold", &Text::SetBold);

@@ -11,7 +11,8 @@ using namespace tarn;
 
 namespace {
 
-// Keeps where each text line and triangle list would have been drawn.
+// Keeps where each text line and triangle list would have been drawn. Its text has a fixed advance
+// of half the size per character and lines 1.25 sizes high, so positions are easy to state.
 class RecordingBackend : public NullRenderBackend {
 public:
     struct Line {
@@ -28,6 +29,10 @@ protected:
     }
     void SubmitTriangles(TextureHandle, std::span<const Vertex>, std::span<const int>) override { ++triangleSubmits; }
     void ApplyClip(const Rect& clip) override { appliedClips.push_back(clip); }
+    float MeasureLine(std::string_view line, const TextStyle& style) override {
+        return line.size() * style.fontSize * 0.5f;
+    }
+    float LineHeight(const TextStyle& style) override { return style.fontSize * 1.25f; }
 };
 
 class RenderBackendTest : public ::testing::Test {

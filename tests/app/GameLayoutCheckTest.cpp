@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+#include "tests/app/GameRun.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using tarn::testing::GameRun;
+using tarn::testing::ReadFileBytes;
+using tarn::testing::RunGame;
+using tarn::testing::TempFolder;
+using tarn::testing::WriteFileBytes;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The object at a path of child names below a template's root.
+json& Child(json& root, const std::vector<std::string>& names) {
+    json* at = &root;
+    for (const std::string& name : names) {
+        json* next = nullptr;
+        for (json& child : (*at)["children"]) {
+            if (child["name"] == name)
+                next = &child;
+        }
+        if (!next)
+            throw std::runtime_error("no child " + name);
+        at = next;
+    }
+    return *at;
+}
+
+// A copy of the shipped content with one template edited.
+fs::path EditedContent(const TempFolder& folder, const std::string& file,
+                       const std::function<void(json&)>& edit) {
+    const fs::path content = folder / "content";
+    fs::copy(fs::path(TARN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    json document = json::parse(ReadFileBytes(content / file));
+    edit(document["root"]);
+    WriteFileBytes(content / file, document.dump(2));
+    return content;
+}
+
+}  // namespace
+
+// The popups fit the phone today, so each fault below is the edit's.
+TEST(GameLayoutCheckTest, AMovedPopupOrButtonGetsAPreciseLine) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(json&)> edit;
+        std::string expectedStart, expectedPart;
+    };
+    const std::string wrong = "phone wrong TarnPopupContainer/Wrong/Frame/Panel/";
+    const std::string second = "phone second_chance TarnPopupContainer/SecondChance/Frame/Panel/";
+    const Case cases[] = {
+        {"popup moved off the top", "Prefab/Popup/WrongPopup.json",
+         [](json& root) {
+             Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 2300};
+         },
+         wrong + "Ribbon/Title: text off the screen (top edge at y -", ""},
+        {"popup moved under the notch", "Prefab/Popup/WrongPopup.json",
+         [](json& root) {
+             Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 1750};
+         },
+         wrong + "Ribbon/Title: text outside the safe area (top edge at y ",
+         ", the safe area starts at y 96)"},
+        {"button too thin to tap", "Prefab/Popup/WrongPopup.json",
+         [](json& root) {
+             Child(root, {"Frame", "Panel", "ContinueButton"})["transform"]["fields"]["sizeDelta"] = {620,
+                                                                                                      60};
+         },
+         wrong + "ContinueButton: button is ", "px at 400 dpi), smaller than 7 mm"},
+        {"text in too small a box", "Prefab/Popup/WrongPopup.json",
+         [](json& root) {
+             Child(root, {"Frame", "Panel", "Body"})["transform"]["fields"]["sizeDelta"] = {200, 40};
+         },
+         wrong + "Body: text \"", "\" overflows its rectangle at size "},
+        {"buttons on top of each other", "Prefab/Popup/SecondChancePopup.json",
+         [](json& root) {
+             Child(root, {"Frame", "Panel", "ReplayButton"})["transform"]["fields"]["anchoredPosition"] = {
+                 0, 300};
+         },
+         second + "WatchButton: button overlaps button " + second.substr(second.find("TarnPopupContainer")) +
+             "ReplayButton by ",
+         " px"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path content = EditedContent(folder, c.file, c.edit);
+        GameRun run = RunGame(folder, {"--check-layout", "--device", "phone", "--content", content.string()});
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        bool found = false;
+        for (const std::string& line : Lines(run.out)) {
+            if (line.rfind(c.expectedStart, 0) == 0 && line.find(c.expectedPart) != std::string::npos)
+                found = true;
+            EXPECT_EQ(line.rfind("phone ", 0), 0u) << "only the named device: " << line;
+        }
+        EXPECT_TRUE(found) << "no line starting '" << c.expectedStart << "'\n" << run.out;
+    }
+}
+
+// Enabled once the shipped screens fit every profile; until then it lists what does not.
+TEST(GameLayoutCheckTest, DISABLED_TheShippedScreensFitEveryProfile) {
+    TempFolder folder;
+    GameRun run = RunGame(folder, {"--check-layout"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+}
