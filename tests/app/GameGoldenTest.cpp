@@ -37,7 +37,9 @@ constexpr Shot kPlayShots[] = {{"answers", "4.05"}, {"oops", "6.9"}};
 template <std::size_t N>
 void Capture(const TempFolder& folder, std::vector<std::string> args, const Shot (&shots)[N]) {
     for (const Shot& shot : shots) {
-        args.insert(args.end(), {"--screenshot-at", std::string(shot.at) + ":" + (folder / (std::string(shot.name) + ".png")).string()});
+        args.insert(args.end(),
+                    {"--screenshot-at",
+                     std::string(shot.at) + ":" + (folder / (std::string(shot.name) + ".png")).string()});
     }
     GameRun run = RunGame(folder, args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -50,12 +52,14 @@ class GameGoldenTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(GameGoldenTest, HomeAnswerRowAndOopsMatchTheirGoldens) {
     const std::string device = GetParam();
     TempFolder folder;
-    Capture(folder, {"--headless", "--device", device, "--scene", "Home", "--seed", "1", "--seconds", "1.1"}, kHomeShots);
+    Capture(folder, {"--headless", "--device", device, "--scene", "Home", "--seed", "1", "--seconds", "1.1"},
+            kHomeShots);
     Capture(folder,
-            {"--headless", "--device", device, "--scene", "Home", "--autoplay", "--wrong-rate", "1", "--seed", "1",
-             "--levels", "1", "--seconds", "7"},
+            {"--headless", "--device", device, "--scene", "Home", "--autoplay", "--wrong-rate", "1", "--seed",
+             "1", "--levels", "1", "--seconds", "7"},
             kPlayShots);
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure())
+        return;
 
     fs::create_directories(kOutDir);
     std::vector<Shot> shots(std::begin(kHomeShots), std::end(kHomeShots));
@@ -63,14 +67,16 @@ TEST_P(GameGoldenTest, HomeAnswerRowAndOopsMatchTheirGoldens) {
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
         std::string error;
-        std::optional<tarn::Image> full = tarn::Image::Load((folder / (std::string(shot.name) + ".png")).string(), &error);
+        std::optional<tarn::Image> full =
+            tarn::Image::Load((folder / (std::string(shot.name) + ".png")).string(), &error);
         ASSERT_TRUE(full.has_value()) << error;
         const std::string file = std::string(shot.name) + "_" + device + ".png";
         const std::string actual = (kOutDir / file).string();
         ASSERT_TRUE(tarn::test::Downscaled(*full, kReduction).SavePng(actual, &error)) << error;
         tarn::test::GoldenTolerance tolerance;
         tolerance.maxMismatchShare = 0.002;
-        tarn::test::GoldenResult result = tarn::test::CompareWithGolden(actual, (kGoldenDir / file).string(), tolerance);
+        tarn::test::GoldenResult result =
+            tarn::test::CompareWithGolden(actual, (kGoldenDir / file).string(), tolerance);
         EXPECT_TRUE(result.passed) << result.message;
     }
 }

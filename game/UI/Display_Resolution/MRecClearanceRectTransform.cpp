@@ -12,16 +12,21 @@ constexpr float kMRecGap = 25;
 constexpr float kFallbackBannerHeight = 50;
 }  // namespace
 
-void MRecClearanceRectTransform::Start() { ApplyMRecClearance(); }
+void MRecClearanceRectTransform::Start() {
+    ApplyMRecClearance();
+}
 
 void MRecClearanceRectTransform::ApplyMRecClearance() {
-    if (!canvasScaler || !targetTransform) return;
+    if (!canvasScaler || !targetTransform)
+        return;
     const tarn::Screen& screen = tarn::Screen::Of(runtime());
     const float scale = canvasScaler->ScaleFactorFor(screen.size());
-    if (scale <= 0) return;
+    if (scale <= 0)
+        return;
     const tarn::AdMediationSdk* sdk = runtime().GetService<tarn::AdMediationSdk>();
     float density = sdk ? sdk->ScreenDensity() : screen.dpi() / 160.0f;
-    if (density <= 0) density = 1;
+    if (density <= 0)
+        density = 1;
     const float banner = sdk ? sdk->AdaptiveBannerHeight(-1) : kFallbackBannerHeight;
     // The ad is placed from the top of the screen by the safe area's height, so its top edge sits
     // this many pixels above the bottom of the screen.
