@@ -11,9 +11,13 @@ Rect DeviceProfile::SafeArea() const {
 DeviceProfile DeviceProfile::Reference() { return {"reference", 1242, 2208, 401, 0, 0, 0, 0}; }
 DeviceProfile DeviceProfile::Phone() { return {"phone", 1080, 2400, 400, 96, 63, 0, 0}; }
 DeviceProfile DeviceProfile::Tablet() { return {"tablet", 1536, 2048, 264, 0, 0, 0, 0}; }
+DeviceProfile DeviceProfile::PhoneSmall() { return {"phone_small", 720, 1280, 320, 0, 0, 0, 0}; }
+DeviceProfile DeviceProfile::PhoneTall() { return {"phone_tall", 1170, 2532, 460, 141, 102, 0, 0}; }
+DeviceProfile DeviceProfile::TabletLarge() { return {"tablet_large", 2048, 2732, 264, 0, 0, 0, 0}; }
 
 const std::vector<DeviceProfile>& DeviceProfile::All() {
-    static const std::vector<DeviceProfile> all = {Reference(), Phone(), Tablet()};
+    static const std::vector<DeviceProfile> all = {Reference(), Phone(), Tablet(),
+                                                         PhoneSmall(), PhoneTall(), TabletLarge()};
     return all;
 }
 

@@ -290,7 +290,7 @@ def story():
         s.answer(icon, ok)
 
     s = kitchen.stage("Dark")
-    dark = s.prop("Dark", "art/ui/popup_dim.svg", 0, 0, order=20, scale=12.0, active=False, feet=False)
+    dark = s.prop("Dark", "art/props/darkness.svg", 0, 0, order=20, scale=10.0, active=False, feet=False)
     torch = s.prop("Torch", "art/icons/icon_torch.svg", 1.4, 0.6, order=22, scale=0.0, feet=False)
     moon = s.prop("Moon", "art/icons/icon_moon.svg", 3.2, 7.5, order=21, scale=0.8, feet=False)
     s.situation = [s.move(0.3, moon, [3.2, 5.0, 0], 1.0), s.show(1.2, dark), s.sound(1.2, "whoosh"),
@@ -376,10 +376,10 @@ def story():
         s.answer(icon, ok)
 
     # Level 5: the park at night.
-    night = Level(5, "bg_park", "level_6")
+    night = Level(5, "bg_park_night", "level_6")
     levels.append(night)
     s = night.stage("Lost in the dark")
-    dark = s.prop("Dark", "art/ui/popup_dim.svg", 0, 0, order=20, scale=12.0, feet=False)
+    dark = s.prop("Dark", "art/props/darkness.svg", 0, 0, order=20, scale=10.0, feet=False)
     moon = s.prop("Moon", "art/icons/icon_moon.svg", -3.0, 7.5, order=21, scale=0.8, feet=False)
     torch = s.prop("Torch", "art/icons/icon_torch.svg", 1.4, 0.6, order=22, scale=0.0, feet=False)
     s.situation = kid_walks_in(s, 0.0) + [s.move(0.3, moon, [-3.0, 5.0, 0], 1.2), s.anim(1.8, SAD), s.choice(2.4)]

@@ -364,9 +364,9 @@ namespace {
 
 // Screen points of the phone profile: the gameplay HUD's pause button and the pause popup's RESUME
 // and HOME.
-constexpr const char* kPause = "109 2109";
-constexpr const char* kResume = "540 1044";
-constexpr const char* kPauseHome = "540 878";
+constexpr const char* kPause = "109 2032";
+constexpr const char* kResume = "540 1013";
+constexpr const char* kPauseHome = "540 848";
 
 std::vector<json> Between(const std::vector<json>& trace, const json& first, const json& last) {
     std::vector<json> lines;

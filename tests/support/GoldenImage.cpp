@@ -31,6 +31,26 @@ Image DiffPicture(const Image& actual, const Image& golden, int threshold) {
 
 }  // namespace
 
+Image Downscaled(const Image& image, int factor) {
+    if (factor <= 1) return image;
+    Image small(image.Width() / factor, image.Height() / factor);
+    const int block = factor * factor;
+    for (int y = 0; y < small.Height(); ++y) {
+        for (int x = 0; x < small.Width(); ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    Rgba8 c = image.At(x * factor + dx, y * factor + dy);
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
+                }
+            }
+            small.Set(x, y, {static_cast<std::uint8_t>(sum[0] / block), static_cast<std::uint8_t>(sum[1] / block),
+                             static_cast<std::uint8_t>(sum[2] / block), static_cast<std::uint8_t>(sum[3] / block)});
+        }
+    }
+    return small;
+}
+
 GoldenResult CompareImages(const Image& actual, const Image& golden, const GoldenTolerance& tolerance) {
     GoldenResult result;
     if (actual.Size() != golden.Size()) {
@@ -42,12 +62,17 @@ GoldenResult CompareImages(const Image& actual, const Image& golden, const Golde
         return result;
     }
     std::uint64_t total = 0, mismatches = 0;
+    // The box around the mismatching pixels, to say where a picture went wrong.
+    int left = actual.Width(), top = actual.Height(), right = -1, bottom = -1;
     for (int y = 0; y < actual.Height(); ++y) {
         for (int x = 0; x < actual.Width(); ++x) {
             Rgba8 a = actual.At(x, y), g = golden.At(x, y);
             int d[4] = {std::abs(a.r - g.r), std::abs(a.g - g.g), std::abs(a.b - g.b), std::abs(a.a - g.a)};
             total += d[0] + d[1] + d[2] + d[3];
-            if (std::max({d[0], d[1], d[2], d[3]}) > tolerance.pixelThreshold) ++mismatches;
+            if (std::max({d[0], d[1], d[2], d[3]}) > tolerance.pixelThreshold) {
+                ++mismatches;
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+            }
         }
     }
     double pixels = static_cast<double>(actual.Width()) * actual.Height();
@@ -59,6 +84,10 @@ GoldenResult CompareImages(const Image& actual, const Image& golden, const Golde
     text << "mean difference " << result.meanDifference << " (at most " << tolerance.maxMeanDifference
          << "), mismatching pixels " << result.mismatchShare * 100 << "% (at most "
          << tolerance.maxMismatchShare * 100 << "%)";
+    if (mismatches > 0) {
+        text << ", " << mismatches << " mismatching in x " << left << ".." << right << ", y " << top << ".." << bottom
+             << " (from the top left)";
+    }
     result.message = text.str();
     return result;
 }

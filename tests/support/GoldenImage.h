@@ -26,6 +26,10 @@ struct GoldenResult {
     explicit operator bool() const { return passed; }
 };
 
+// A picture `factor` times smaller in each direction, each pixel the mean of the block it covers;
+// keeps goldens of full-screen captures small while a moved or missing element still shows.
+Image Downscaled(const Image& image, int factor);
+
 GoldenResult CompareImages(const Image& actual, const Image& golden, const GoldenTolerance& tolerance = {});
 
 // Compares two PNG files. When they differ beyond the tolerance a picture of the mismatching

@@ -25,6 +25,9 @@ TEST(ScreenTest, ProfilesGiveResolutionSafeAreaAndDensity) {
         {"reference", 1242, 2208, 401, {0, 0, 1242, 2208}, false},
         {"phone", 1080, 2400, 400, {0, 63, 1080, 2400 - 96 - 63}, false},
         {"tablet", 1536, 2048, 264, {0, 0, 1536, 2048}, true},
+        {"phone_small", 720, 1280, 320, {0, 0, 720, 1280}, false},
+        {"phone_tall", 1170, 2532, 460, {0, 102, 1170, 2532 - 141 - 102}, false},
+        {"tablet_large", 2048, 2732, 264, {0, 0, 2048, 2732}, true},
     };
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.name);

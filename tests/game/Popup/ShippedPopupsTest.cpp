@@ -83,11 +83,11 @@ protected:
         return *container->PopupsActive().at(0);
     }
 
-    // Paths start at the panel; the popups that share the screen with the MREC hold theirs in a
-    // frame above it.
+    // Paths start at the popup or at its panel, which every popup holds in a frame fitted to the
+    // screen.
     tarn::GameObject& Part(TarnPopup& popup, const std::string& path) {
         tarn::Transform* found = popup.transform().Find(path);
-        if (!found) found = popup.transform().Find("Frame/" + path);
+        if (!found) found = popup.transform().Find("Frame/Fit/" + path);
         EXPECT_NE(found, nullptr) << popup.PopupId() << " has no " << path;
         return found ? found->gameObject() : popup.gameObject();
     }

@@ -276,7 +276,7 @@ TEST(PopupContentTest, TheShippedGenericPopupOpensAndCloses) {
     ASSERT_NE(container->LastPopup(), nullptr);
     tarn::GameObject& popup = container->LastPopup()->gameObject();
     EXPECT_TRUE(popup.activeInHierarchy());
-    popup.transform().Find("Panel/Close")->gameObject().GetComponent<Tarn_Popup::ButtonCloseLastPopup>()->OnPointerClick({});
+    popup.transform().Find("Frame/Fit/Panel/Close")->gameObject().GetComponent<Tarn_Popup::ButtonCloseLastPopup>()->OnPointerClick({});
     EXPECT_EQ(container->LastPopup(), nullptr);
     EXPECT_FALSE(popup.activeSelf());
     container->Show("generic");

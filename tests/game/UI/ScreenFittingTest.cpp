@@ -7,6 +7,7 @@
 #include "UI/Display_Resolution/ScaleFromTwoRectTransform.h"
 #include "UI/Canvas/CanvasPortraitGame.h"
 #include "game/GameContentFixture.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/Camera.h"
@@ -349,3 +350,54 @@ TEST_F(ScreenFittingTest, TheCanvasFindsAMainCameraCreatedAfterItShortlyAfterSta
 }
 
 }  // namespace
+
+// A canvas whose "Content" child stretches over it, its bottom edge raised above the MREC.
+static json MRecClearedCanvas() {
+    return {{"name", "Canvas"},
+            {"transform", kRect},
+            {"components", json::array({{{"type", "CanvasScaler"}},
+                                         {{"type", "Canvas"}},
+                                         {{"type", "MRecClearanceRectTransform"},
+                                          {"fields",
+                                           {{"canvasScaler", At("Canvas", "CanvasScaler")},
+                                            {"targetTransform", At("Canvas/Content", "RectTransform")}}}}})},
+            {"children", json::array({{{"name", "Content"},
+                                       {"transform",
+                                        {{"type", "RectTransform"},
+                                         {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}}}}})}};
+}
+
+TEST_F(ScreenFittingTest, TheMRecClearanceFollowsTheAdsPointsWhateverTheCanvasScale) {
+    struct Case {
+        const char* name;
+        tarn::DeviceProfile device;
+        bool network;
+        float bottomOffset;
+    };
+    // The ad's top edge: the insets, then banner + 250 + 25 points at the network's density, in
+    // canvas units (the Expand scale), plus the 30-unit margin.
+    const Case cases[] = {
+        {"no network: the screen's dpi gives the density", tarn::DeviceProfile::Phone(), false,
+         (159 + 325 * 2.5f) / (1080 / 1242.0f) + 30},
+        {"phone, 2.75 px per point, phone banner", tarn::DeviceProfile::Phone(), true,
+         (159 + 325 * 2.75f) / (1080 / 1242.0f) + 30},
+        {"tablet, same density, still a phone-wide banner", tarn::DeviceProfile::Tablet(), true,
+         325 * 2.75f / (2048 / 2208.0f) + 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarn::Screen::Of(runtime).SetProfile(c.device);
+        if (c.network && !runtime.GetService<tarn::AdMediationSdk>()) {
+            tarn::SimulatedAdNetworkConfig config;
+            config.screen = {{1080}, {2340}, {2.75f}, {96}, {48}};
+            tarn::SimulatedAdNetwork::Install(runtime, config);
+        }
+        tarn::GameObject* canvas = Build(MRecClearedCanvas());
+        Steps(1);
+        tarn::RectTransform& content = RectOf(Child(*canvas, "Content"));
+        EXPECT_NEAR(content.offsetMin().y, c.bottomOffset, 0.05f);
+        EXPECT_EQ(content.offsetMax().y, 0) << "the top edge is left to the safe area";
+        runtime.Destroy(canvas);
+        Steps(1);
+    }
+}
