@@ -66,34 +66,34 @@ TEST(GameLayoutCheckTest, AMovedPopupOrButtonGetsAPreciseLine) {
         std::function<void(json&)> edit;
         std::string expectedStart, expectedPart;
     };
-    const std::string wrong = "phone wrong TarnPopupContainer/Wrong/Frame/Panel/";
-    const std::string second = "phone second_chance TarnPopupContainer/SecondChance/Frame/Panel/";
+    const std::string wrong = "phone wrong TarnPopupContainer/Wrong/Frame/Fit/Panel/";
+    const std::string second = "phone second_chance TarnPopupContainer/SecondChance/Frame/Fit/Panel/";
     const Case cases[] = {
         {"popup moved off the top", "Prefab/Popup/WrongPopup.json",
          [](json& root) {
-             Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 2300};
+             Child(root, {"Frame", "Fit", "Panel"})["transform"]["fields"]["anchoredPosition"] = {0, 2300};
          },
          wrong + "Ribbon/Title: text off the screen (top edge at y -", ""},
         {"popup moved under the notch", "Prefab/Popup/WrongPopup.json",
          [](json& root) {
-             Child(root, {"Frame"})["transform"]["fields"]["anchoredPosition"] = {0, 1750};
+             Child(root, {"Frame", "Fit", "Panel"})["transform"]["fields"]["anchoredPosition"] = {0, 300};
          },
          wrong + "Ribbon/Title: text outside the safe area (top edge at y ",
          ", the safe area starts at y 96)"},
         {"button too thin to tap", "Prefab/Popup/WrongPopup.json",
          [](json& root) {
-             Child(root, {"Frame", "Panel", "ContinueButton"})["transform"]["fields"]["sizeDelta"] = {620,
+             Child(root, {"Frame", "Fit", "Panel", "ContinueButton"})["transform"]["fields"]["sizeDelta"] = {620,
                                                                                                       60};
          },
          wrong + "ContinueButton: button is ", "px at 400 dpi), smaller than 7 mm"},
         {"text in too small a box", "Prefab/Popup/WrongPopup.json",
          [](json& root) {
-             Child(root, {"Frame", "Panel", "Body"})["transform"]["fields"]["sizeDelta"] = {200, 40};
+             Child(root, {"Frame", "Fit", "Panel", "Body"})["transform"]["fields"]["sizeDelta"] = {200, 40};
          },
          wrong + "Body: text \"", "\" overflows its rectangle at size "},
         {"buttons on top of each other", "Prefab/Popup/SecondChancePopup.json",
          [](json& root) {
-             Child(root, {"Frame", "Panel", "ReplayButton"})["transform"]["fields"]["anchoredPosition"] = {
+             Child(root, {"Frame", "Fit", "Panel", "ReplayButton"})["transform"]["fields"]["anchoredPosition"] = {
                  0, 300};
          },
          second + "WatchButton: button overlaps button " + second.substr(second.find("TarnPopupContainer")) +
