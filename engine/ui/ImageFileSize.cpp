@@ -1,5 +1,6 @@
 #include "engine/ui/ImageFileSize.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -51,12 +52,34 @@ std::optional<PixelSize> SvgSize(const std::string& text, std::string& error) {
         error = "the SVG has a zero size";
         return std::nullopt;
     }
-    return PixelSize{static_cast<int>(std::lround(*width)), static_cast<int>(std::lround(*height))};
+    // A file cut short still parses as far as it goes and would draw half a picture.
+    std::size_t end = text.find_last_not_of(" \t\r\n");
+    bool selfClosed = text[close - 1] == '/' && end == close;
+    if (!selfClosed && (end < 5 || text.compare(end - 5, 6, "</svg>") != 0)) {
+        error = "the SVG is cut short (it does not end with </svg>)";
+        return std::nullopt;
+    }
+    return PixelSize{static_cast<int>(std::lround(std::min(*width, 1e9f))),
+                     static_cast<int>(std::lround(std::min(*height, 1e9f)))};
 }
+
+std::optional<PixelSize> ReadDeclaredSize(const std::string& file, std::string& error);
 
 }  // namespace
 
 std::optional<PixelSize> ReadImageFileSize(const std::string& file, std::string& error) {
+    std::optional<PixelSize> size = ReadDeclaredSize(file, error);
+    if (size && (size->width > kMaxPictureSide || size->height > kMaxPictureSide)) {
+        error = "the picture declares " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                " pixels; at most " + std::to_string(kMaxPictureSide) + " on a side";
+        return std::nullopt;
+    }
+    return size;
+}
+
+namespace {
+
+std::optional<PixelSize> ReadDeclaredSize(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "no such file or not readable";
@@ -73,15 +96,24 @@ std::optional<PixelSize> ReadImageFileSize(const std::string& file, std::string&
             error = "broken PNG header";
             return std::nullopt;
         }
-        return PixelSize{static_cast<int>(width), static_cast<int>(height)};
+        // The whole file is decoded once, so a file cut short is found before it is drawn.
+        std::optional<Image> decoded = Image::Load(file, &error);
+        if (!decoded)
+            return std::nullopt;
+        return decoded->Size();
     }
     in.clear();
     in.seekg(0);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) {
+        error = "the file is empty";
+        return std::nullopt;
+    }
     if (text.find("<svg") != std::string::npos) return SvgSize(text, error);
-    std::optional<Image> decoded = Image::Load(file, &error);
-    if (!decoded) return std::nullopt;
-    return decoded->Size();
+    error = "not a PNG or SVG picture";
+    return std::nullopt;
 }
+
+}  // namespace
 
 }  // namespace tarn
