@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tarn::Runtime runtime;
-    tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, "/nonexistent/tarn-fuzz-content");
+    // Rooted at the shipped content, so that an input made from a shipped file finds what it names.
+    tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, TARN_SOURCE_DIR "/content");
     library.LoadFromText("Assets/Counter", kCounter);
     library.LoadFromText("Prefab/Child", kChild);
     library.LoadFromText("Scenes/Input", std::string_view(reinterpret_cast<const char*>(data), size));
