@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -187,9 +188,12 @@ std::shared_ptr<const bool> ContentLibrary::AddSpawn(const std::string& from, co
     _spawns[from].push_back(edge);
     // The spawns not cut never form a loop, so a walk from `spawned` ends; the new one may close one.
     std::vector<Spawn*> trail{edge.get()};
+    std::set<std::string> seen;
     std::function<bool(const std::string&)> reaches = [&](const std::string& at) {
         if (at == from)
             return true;
+        if (!seen.insert(at).second)
+            return false;
         for (const auto& next : _spawns[at]) {
             if (next->cut || next == edge)
                 continue;
