@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string_view>
 
 #include "engine/render/Image.h"
 
@@ -21,9 +22,14 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 
 // A length attribute in pixels: "256", "256px", "256.5"; other units tell nothing.
 std::optional<float> PixelLength(const std::string& tag, const char* attribute) {
-    std::regex pattern(std::string("\\s") + attribute + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+    // Built once: every picture content names is read when the content loads.
+    auto pattern = [](const char* name) {
+        return std::regex(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+    };
+    static const std::regex width = pattern("width"), height = pattern("height");
+    const std::regex& found = std::string_view(attribute) == "width" ? width : height;
     std::smatch match;
-    if (!std::regex_search(tag, match, pattern)) return std::nullopt;
+    if (!std::regex_search(tag, match, found)) return std::nullopt;
     float value = std::strtof(match[1].str().c_str(), nullptr);
     if (!(value > 0)) return std::nullopt;
     return value;
@@ -39,7 +45,7 @@ std::optional<PixelSize> SvgSize(const std::string& text, std::string& error) {
     std::string tag = text.substr(open, close - open);
     std::optional<float> width = PixelLength(tag, "width"), height = PixelLength(tag, "height");
     if (!width || !height) {
-        std::regex viewBox("\\sviewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)\\s*[\"']");
+        static const std::regex viewBox("\\sviewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)\\s*[\"']");
         std::smatch match;
         if (!std::regex_search(tag, match, viewBox)) {
             error = "the SVG has no width and height or viewBox";

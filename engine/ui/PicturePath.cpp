@@ -1,15 +1,32 @@
 #include "engine/ui/PicturePath.h"
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Runtime.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/ui/ImageFileSize.h"
 
 namespace tarn {
 
 namespace {
+
+// What reading each picture file gave, per runtime: many fields name the same picture.
+struct PictureReads {
+    std::unordered_map<std::string, std::string> reasons;
+
+    const std::string& Read(const std::filesystem::path& file) {
+        auto found = reasons.find(file.string());
+        if (found != reasons.end())
+            return found->second;
+        std::string reason;
+        ReadImageFileSize(file.string(), reason);
+        return reasons.emplace(file.string(), reason).first->second;
+    }
+};
 
 class PicturePathFieldCodec final : public FieldCodec {
 public:
@@ -27,8 +44,14 @@ public:
         if (!path.empty()) {
             std::string reason;
             std::filesystem::path file = scope.ContentFile(path, reason);
-            if (!file.empty())
+            if (Runtime* runtime = scope.runtime(); !file.empty() && runtime) {
+                PictureReads* reads = runtime->GetService<PictureReads>();
+                if (!reads)
+                    reads = &runtime->SetService(std::make_unique<PictureReads>());
+                reason = reads->Read(file);
+            } else if (!file.empty()) {
                 ReadImageFileSize(file.string(), reason);
+            }
             if (!reason.empty()) {
                 scope.Error(pointer, "picture '" + path + "': " + reason);
                 return {};
