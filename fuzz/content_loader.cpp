@@ -47,10 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto* asset = dynamic_cast<tarn::DataAsset*>(loaded)) library.EncodeFields(*asset);
         if (auto* objectTemplate = dynamic_cast<tarn::ObjectTemplate*>(loaded)) {
             tarn::GameObject* first = runtime.Instantiate(*objectTemplate);
-            tarn::GameObject* second = runtime.Instantiate(*objectTemplate, &first->transform());
+            // Content may destroy its own objects while it runs: only live ones are touched after.
+            tarn::Ref<tarn::GameObject> second(runtime.Instantiate(*objectTemplate, &first->transform()));
             Exercise(library, *first);
             runtime.Step(1 / 60.0);
-            runtime.Destroy(second);
+            if (second) runtime.Destroy(second.get());
             runtime.Step(1 / 60.0);
         }
     } else if (runtime.LoadScene("Input")) {

@@ -50,9 +50,12 @@ bool ParseJsonText(std::string_view text, const std::string& file, json& out, Co
             case json::parse_event_t::object_start:
                 stack.push_back({});
                 break;
-            case json::parse_event_t::array_start:
-                stack.push_back({true});
+            case json::parse_event_t::array_start: {
+                Frame array;
+                array.array = true;
+                stack.push_back(std::move(array));
                 break;
+            }
             case json::parse_event_t::key:
                 if (!stack.empty()) {
                     Frame& frame = stack.back();
