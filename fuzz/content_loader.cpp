@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tarn::Runtime runtime;
-    tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, "/nonexistent/tarn-fuzz-content");
+    // Rooted at the shipped content, so that an input made from a shipped file finds what it names.
+    tarn::ContentLibrary& library = tarn::ContentLibrary::Install(runtime, TARN_SOURCE_DIR "/content");
     library.LoadFromText("Assets/Counter", kCounter);
     library.LoadFromText("Prefab/Child", kChild);
     library.LoadFromText("Scenes/Input", std::string_view(reinterpret_cast<const char*>(data), size));
@@ -46,10 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto* asset = dynamic_cast<tarn::DataAsset*>(loaded)) library.EncodeFields(*asset);
         if (auto* objectTemplate = dynamic_cast<tarn::ObjectTemplate*>(loaded)) {
             tarn::GameObject* first = runtime.Instantiate(*objectTemplate);
-            tarn::GameObject* second = runtime.Instantiate(*objectTemplate, &first->transform());
+            // Content may destroy its own objects while it runs: only live ones are touched after.
+            tarn::Ref<tarn::GameObject> second(runtime.Instantiate(*objectTemplate, &first->transform()));
             Exercise(library, *first);
             runtime.Step(1 / 60.0);
-            runtime.Destroy(second);
+            if (second) runtime.Destroy(second.get());
             runtime.Step(1 / 60.0);
         }
     } else if (runtime.LoadScene("Input")) {

@@ -73,10 +73,9 @@ SimulatedAdNetwork& SimulatedAdNetwork::Install(Runtime& runtime, const Simulate
     return network;
 }
 
-SimulatedAdNetwork& SimulatedAdNetwork::InstallFromContent(Runtime& runtime, ContentLibrary& library, std::string_view path) {
-    const std::size_t before = library.errors().size();
+SimulatedAdNetwork& SimulatedAdNetwork::InstallFromContent(Runtime& runtime, ContentLibrary& library,
+                                                           std::string_view path) {
     DataAsset* loaded = library.LoadAsset(path);
-    for (std::size_t i = before; i < library.errors().size(); ++i) Log::Error(library.errors()[i].ToString());
     auto* settings = dynamic_cast<SimulatedAdNetworkSettings*>(loaded);
     if (!settings) {
         Log::Error("SimulatedAdNetwork: no SimulatedAdNetworkSettings asset at '" + std::string(path) +

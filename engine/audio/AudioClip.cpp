@@ -69,12 +69,13 @@ bool ParseWav(const Reader& in, Header& header, std::string& error) {
             factFrames = in.Le(body, 4);
             haveFact = true;
         } else if (in.Tag(offset, "data")) {
-            dataSize = size;
+            // A file cut short would play noise or silence where its header promises sound.
             if (!in.Has(body, size)) {
-                dataSize = in.Size() - body;
-                header.warning = "data chunk claims " + std::to_string(size) + " bytes but the file holds " +
-                                 std::to_string(dataSize) + "; the clip is cut to what is there";
+                error = "the data chunk claims " + std::to_string(size) + " bytes but the file holds " +
+                        std::to_string(in.Size() - body) + " (the file is cut short)";
+                return false;
             }
+            dataSize = size;
             haveData = true;
         }
         offset = body + size + (size & 1);

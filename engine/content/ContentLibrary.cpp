@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
+#include <tuple>
 
+#include "engine/content/ContentFileKind.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Codecs.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/skeleton/SkeletonDataLoader.h"
 
 namespace tarn {
 
@@ -23,16 +27,6 @@ const char* const kNodeKeys[] = {"name", "tag", "active", "position", "rotation"
 
 bool IsKnownKey(const std::string& key, std::initializer_list<const char*> keys) {
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
-}
-
-std::string EscapePointerToken(const std::string& token) {
-    std::string out;
-    for (char c : token) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -85,6 +79,9 @@ public:
         return _library.FilePath(path, &reason);
     }
     Runtime* runtime() const override { return &_library._runtime; }
+    std::shared_ptr<const bool> Spawns(const ObjectTemplate& spawned, const std::string& pointer) override {
+        return _library.AddSpawn(_file.path, spawned.path, pointer);
+    }
 
 private:
     ContentLibrary& _library;
@@ -102,14 +99,27 @@ ContentLibrary& ContentLibrary::Install(Runtime& runtime, std::filesystem::path 
         if (!library.Knows(path)) return {};
         return [&library, path](Scene& scene, std::string& error) { return library.BuildScene(path, scene, error); };
     });
-    if (library.Knows(SceneList::kPath)) {
-        if (auto* list = dynamic_cast<SceneList*>(library.LoadAsset(SceneList::kPath))) {
-            list->ApplyTo(runtime);
-        } else {
-            Log::Error(std::string(SceneList::kPath) + ".json is not a SceneList; scenes load by name only");
-        }
-    }
+    if (SceneList* list = library.CheckSceneList())
+        list->ApplyTo(runtime);
     return library;
+}
+
+SceneList* ContentLibrary::CheckSceneList() {
+    if (!Knows(SceneList::kPath))
+        return nullptr;
+    FileEntry* file = Open(SceneList::kPath, nullptr);
+    if (!file)
+        return nullptr;
+    LoadFile(*file);
+    auto* list = dynamic_cast<SceneList*>(file->asset);
+    if (!list && !_sceneListChecked && file->errorCount == 0) {
+        const TypeInfo* type = file->asset ? TypeOfAsset(*file->asset) : nullptr;
+        Report(*file, file->kind == "asset" ? "/type" : "/kind",
+               "the scene list must be a SceneList asset, got " +
+                   (type ? "a " + type->name + " asset" : "a " + file->kind));
+    }
+    _sceneListChecked = true;
+    return list;
 }
 
 ContentLibrary* ContentLibrary::Of(const Runtime& runtime) { return runtime.GetService<ContentLibrary>(); }
@@ -136,42 +146,89 @@ bool ContentLibrary::IsSafePath(std::string_view path, std::string* reason) {
 }
 
 std::filesystem::path ContentLibrary::FilePath(std::string_view path, std::string* reason) const {
+    return ResolveFile(_root, path, reason);
+}
+
+std::filesystem::path ContentLibrary::ResolveFile(const std::filesystem::path& root, std::string_view path,
+                                                  std::string* reason) {
     if (!IsSafePath(path, reason)) return {};
-    std::filesystem::path file = _root / std::string(path);
+    std::filesystem::path file = root / std::string(path);
     // A symbolic link inside the folder must not lead out of it either.
     std::error_code ec;
-    auto canonicalRoot = std::filesystem::weakly_canonical(_root, ec);
+    auto canonicalRoot = std::filesystem::weakly_canonical(root.empty() ? "." : root, ec);
     auto canonicalFile = std::filesystem::weakly_canonical(file, ec);
     auto [rootEnd, fileIt] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(), canonicalFile.end());
     if (rootEnd != canonicalRoot.end()) {
-        if (reason) *reason = "paths that leave the content folder are refused";
+        if (reason)
+            *reason = "it is a link that leads out of the content folder";
         return {};
     }
     if (!std::filesystem::is_regular_file(file, ec)) {
-        if (reason) *reason = "no such file";
+        if (reason)
+            *reason = std::filesystem::exists(file, ec) ? "it is not a file" : "no such file";
         return {};
     }
     return file;
 }
 
 void ContentLibrary::Report(FileEntry& file, const std::string& pointer, const std::string& message) {
+    Report(file, ContentError{file.path + ".json", pointer, message});
+}
+
+void ContentLibrary::Report(FileEntry& file, ContentError error) {
     ++file.errorCount;
-    _errors.push_back({file.path + ".json", pointer, message});
+    // Each file loads once, so a fault met while playing is logged once.
+    Log::Error(error.ToString());
+    _errors.push_back(std::move(error));
+}
+
+std::shared_ptr<const bool> ContentLibrary::AddSpawn(const std::string& from, const std::string& spawned,
+                                                     const std::string& pointer) {
+    auto edge = std::make_shared<Spawn>(Spawn{from, spawned, pointer, false});
+    _spawns[from].push_back(edge);
+    // The spawns not cut never form a loop, so a walk from `spawned` ends; the new one may close one.
+    std::vector<Spawn*> trail{edge.get()};
+    std::set<std::string> seen;
+    std::function<bool(const std::string&)> reaches = [&](const std::string& at) {
+        if (at == from)
+            return true;
+        if (!seen.insert(at).second)
+            return false;
+        for (const auto& next : _spawns[at]) {
+            if (next->cut || next == edge)
+                continue;
+            trail.push_back(next.get());
+            if (reaches(next->spawned))
+                return true;
+            trail.pop_back();
+        }
+        return false;
+    };
+    if (reaches(spawned)) {
+        // The same reference is cut whichever file loaded first: the one in the first file by path.
+        auto first = std::min_element(trail.begin(), trail.end(), [](const Spawn* a, const Spawn* b) {
+            return std::tie(a->from, a->pointer) < std::tie(b->from, b->pointer);
+        });
+        std::rotate(trail.begin(), first, trail.end());
+        std::string loop = trail.front()->from;
+        for (const Spawn* step : trail)
+            loop += " -> " + step->spawned;
+        Spawn& cut = *trail.front();
+        cut.cut = true;
+        if (auto file = _files.find(cut.from); file != _files.end()) {
+            Report(*file->second, cut.pointer, "the template spawns itself without end: " + loop);
+        }
+    }
+    // Aliased to the edge: the flag lives as long as the library keeps the edge.
+    return std::shared_ptr<const bool>(edge, &edge->cut);
 }
 
 ContentLibrary::FileEntry* ContentLibrary::Open(std::string_view path, std::string* reason) {
     if (auto found = _files.find(path); found != _files.end()) return found->second.get();
     if (!IsSafePath(path, reason)) return nullptr;
-    std::filesystem::path file = _root / (std::string(path) + ".json");
-    // A symbolic link inside the folder must not lead out of it either.
-    std::error_code ec;
-    auto canonicalRoot = std::filesystem::weakly_canonical(_root, ec);
-    auto canonicalFile = std::filesystem::weakly_canonical(file, ec);
-    auto [rootEnd, fileIt] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(), canonicalFile.end());
-    if (rootEnd != canonicalRoot.end()) {
-        if (reason) *reason = "paths that leave the content folder are refused";
+    std::filesystem::path file = ResolveFile(_root, std::string(path) + ".json", reason);
+    if (file.empty())
         return nullptr;
-    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (reason) *reason = "no such file";
@@ -205,27 +262,11 @@ ContentLibrary::FileEntry* ContentLibrary::Parse(std::string_view path, const st
     entry->path = std::string(path);
     FileEntry* opened = entry.get();
     _files.emplace(entry->path, std::move(entry));
-    try {
-        opened->document = json::parse(text);
-    } catch (const json::exception& error) {
-        // A syntax error knows its byte; a number too large for a double does not.
-        int line = 0, column = 0;
-        if (const auto* syntax = dynamic_cast<const json::parse_error*>(&error)) {
-            line = column = 1;
-            for (std::size_t i = 0; i + 1 < syntax->byte && i < text.size(); ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-        }
-        std::string message = error.what();
-        std::size_t detail = message.find("syntax error");
-        if (detail == std::string::npos) detail = message.find("number overflow");
-        ++opened->errorCount;
-        _errors.push_back({opened->path + ".json", "", detail == std::string::npos ? message : message.substr(detail), line, column});
+    ContentErrors faults;
+    bool parsed = ParseJsonText(text, opened->path + ".json", opened->document, faults);
+    for (auto& fault : faults)
+        Report(*opened, std::move(fault));
+    if (!parsed) {
         opened->loaded = true;
         return opened;
     }
@@ -296,6 +337,14 @@ void DecodeFields(const TypeInfo& type, const json& fields, const std::string& p
     }
 }
 
+bool HasChecks(const TypeInfo& type) {
+    for (const TypeInfo* at = &type; at; at = at->base) {
+        if (!at->checks.empty())
+            return true;
+    }
+    return false;
+}
+
 void ApplyFields(const ComponentPlan& plan, Object& target, InstantiationContext& context) {
     for (const auto& [field, step] : plan.fields) {
         // Structured bindings cannot be captured by clang 14's lambdas.
@@ -306,6 +355,29 @@ void ApplyFields(const ComponentPlan& plan, Object& target, InstantiationContext
 }
 
 }  // namespace
+
+void ContentLibrary::RunChecks(FileEntry& file, const TypeInfo& type, const Object& object,
+                               const std::string& pointer) {
+    class FieldsCheck final : public ValueCheck {
+    public:
+        FieldsCheck(ContentLibrary& library, FileEntry& file, const std::string& pointer)
+            : _library(library), _file(file), _pointer(pointer) {}
+        void Fault(const std::string& field, const std::string& message) override {
+            _library.Report(_file, _pointer + "/" + field, message);
+        }
+        bool HasContent(const std::string& path) const override { return _library.Knows(path); }
+
+    private:
+        ContentLibrary& _library;
+        FileEntry& _file;
+        const std::string& _pointer;
+    };
+    FieldsCheck check(*this, file, pointer);
+    for (const TypeInfo* at = &type; at; at = at->base) {
+        for (const auto& rule : at->checks)
+            rule(object, check);
+    }
+}
 
 bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::string& pointer, ParsedTree& tree) {
     FileScope typesOnly(*this, file, nullptr);
@@ -454,6 +526,14 @@ bool ContentLibrary::ParseTree(FileEntry& file, const json& roots, const std::st
                     return made;
                 };
                 component.configure = [plan](Component& made, InstantiationContext& context) { ApplyFields(*plan, made, context); };
+                if (HasChecks(*type)) {
+                    // The rules see the values as decoded; references into the tree read empty.
+                    std::unique_ptr<Component> sample = component.create();
+                    InstantiationContext none;
+                    none.runtime = &_runtime;
+                    ApplyFields(*plan, *sample, none);
+                    RunChecks(file, *type, *sample, cat + "/fields");
+                }
                 out.components.push_back(std::move(component));
             }
         }
@@ -497,6 +577,7 @@ void ContentLibrary::LoadFile(FileEntry& file) {
             InstantiationContext none;
             none.runtime = &_runtime;
             ApplyFields(plan, *asset, none);
+            RunChecks(file, *type, *asset, "/fields");
             _runtime.AddAsset(std::move(asset), file.path);
         }
     } else if (file.kind == "template") {
@@ -535,15 +616,16 @@ bool ContentLibrary::BuildScene(const std::string& path, Scene& scene, std::stri
         error = path + ".json: " + reason;
         return false;
     }
-    std::size_t before = _errors.size();
     LoadFile(*file);
-    if (file->errorCount > 0 || file->kind != "scene" || !file->scene) {
+    // A fault inside a readable scene drops only the faulty element (logged as it loaded); a file
+    // that is not a scene at all cannot be built.
+    if (file->kind != "scene" || !file->scene) {
         error.clear();
         for (const auto& fault : _errors) {
             if (fault.file == path + ".json") error += (error.empty() ? "" : "; ") + fault.ToString();
         }
-        if (error.empty()) error = path + ".json is not a scene";
-        (void)before;
+        if (error.empty())
+            error = path + ".json is not a scene";
         return false;
     }
     // One instantiation for all roots: references may cross from one root to another.
@@ -590,7 +672,7 @@ json ContentLibrary::EncodeFields(Object& object) const {
 }
 
 ContentErrors ContentLibrary::CheckAll() {
-    std::vector<std::string> paths, skeletons;
+    std::vector<std::string> paths, others;
     std::error_code ec;
     auto it = std::filesystem::recursive_directory_iterator(_root, ec);
     if (ec) _errors.push_back({_root.string(), "", "cannot read the content folder: " + ec.message()});
@@ -600,25 +682,26 @@ ContentErrors ContentLibrary::CheckAll() {
             break;
         }
         std::error_code statusError;
-        if (!it->is_regular_file(statusError) || it->path().extension() != ".json") continue;
+        if (!it->is_regular_file(statusError))
+            continue;
         std::string relative = std::filesystem::relative(it->path(), _root).generic_string();
-        if (relative.ends_with(kSkeletonFileEnding)) {
-            skeletons.push_back(relative);
-        } else {
+        if (ContentFileKinds::ForPath(relative)) {
+            others.push_back(relative);
+        } else if (it->path().extension() == ".json") {
             paths.push_back(relative.substr(0, relative.size() - 5));
         }
     }
+    if (!ec && paths.empty() && _files.empty())
+        _errors.push_back({_root.string(), "", "the content folder holds no content files"});
     std::sort(paths.begin(), paths.end());
-    for (const auto& relative : skeletons) {
-        std::filesystem::path file = _root / relative;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            _errors.push_back({relative, "", "cannot read the file"});
-            continue;
+    std::sort(others.begin(), others.end());
+    for (const auto& relative : others) {
+        ContentErrors faults;
+        ContentFileKinds::ForPath(relative)->check(_runtime, relative, faults);
+        for (auto& fault : faults) {
+            Log::Error(fault.ToString());
+            _errors.push_back(std::move(fault));
         }
-        SkeletonDataLoader::LoadText(text.str(), relative, file.parent_path(), _errors);
     }
     for (const auto& path : paths) {
         std::string reason;
@@ -628,6 +711,7 @@ ContentErrors ContentLibrary::CheckAll() {
             _errors.push_back({path + ".json", "", reason});
         }
     }
+    CheckSceneList();
     ContentErrors sorted = _errors;
     std::stable_sort(sorted.begin(), sorted.end(), [](const ContentError& a, const ContentError& b) { return a.file < b.file; });
     return sorted;

@@ -15,6 +15,7 @@
 
 namespace tarn {
 
+class SceneList;
 struct TypeInfo;
 
 // The game's authored content: JSON files under one folder, each an asset, a template or a scene,
@@ -62,10 +63,10 @@ public:
     // The authored fields of a component or asset as content would write them (references by path).
     nlohmann::json EncodeFields(Object& object) const;
 
-    // Loads every file under the folder and returns all faults, sorted by file. Files ending in
-    // kSkeletonFileEnding are skeleton files (see SkeletonData.h), read by the skeleton loader.
+    // Loads every file under the folder and returns all faults, sorted by file. A file whose
+    // ending a ContentFileKind claims (skeletons) is checked by that kind; other ".json" files
+    // are content.
     ContentErrors CheckAll();
-    static constexpr std::string_view kSkeletonFileEnding = ".skeleton.json";
     const ContentErrors& errors() const { return _errors; }
     const TypeInfo* TypeOfAsset(const DataAsset& asset) const;
 
@@ -73,6 +74,10 @@ public:
     // inside the folder ("sounds/click.wav"); empty, with the reason, when the path is not safe,
     // leads out of the folder or names no file.
     std::filesystem::path FilePath(std::string_view path, std::string* reason = nullptr) const;
+    // The one rule for every file that content names, under `root`: a safe path, no link that
+    // leads out of the folder, a regular file.
+    static std::filesystem::path ResolveFile(const std::filesystem::path& root, std::string_view path,
+                                             std::string* reason = nullptr);
 
     // Whether `path` is a safe content path; fills `reason` when it is not.
     static bool IsSafePath(std::string_view path, std::string* reason = nullptr);
@@ -86,14 +91,30 @@ private:
     FileEntry* Parse(std::string_view path, const std::string& text);
     // Whether `path` names a file loaded from text or present in the folder.
     bool Knows(const std::string& path) const;
+    // The scene list file, loaded once, with a fault when it is there but not a SceneList.
+    SceneList* CheckSceneList();
     bool ParseTree(FileEntry& file, const nlohmann::json& roots, const std::string& pointer, ParsedTree& tree);
     void LoadFile(FileEntry& file);
     void Report(FileEntry& file, const std::string& pointer, const std::string& message);
+    void Report(FileEntry& file, ContentError error);
+    void RunChecks(FileEntry& file, const TypeInfo& type, const Object& object, const std::string& pointer);
+    // Records that building `from` builds `spawned` at once (the field at `pointer`); when that
+    // closes a loop, one reference of the loop is cut and reported. The flag reads true once cut.
+    std::shared_ptr<const bool> AddSpawn(const std::string& from, const std::string& spawned,
+                                         const std::string& pointer);
 
     Runtime& _runtime;
     std::filesystem::path _root;
     std::map<std::string, std::unique_ptr<FileEntry>, std::less<>> _files;
     std::map<const DataAsset*, const TypeInfo*> _assetTypes;
+    struct Spawn {
+        std::string from;
+        std::string spawned;
+        std::string pointer;
+        bool cut = false;
+    };
+    std::map<std::string, std::vector<std::shared_ptr<Spawn>>> _spawns;
+    bool _sceneListChecked = false;
     ContentErrors _errors;
 };
 

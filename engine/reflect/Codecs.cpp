@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -40,7 +41,11 @@ namespace codec_detail {
 
 bool ReadFloat(const json& value, float& out) {
     if (!value.is_number()) return false;
-    out = value.get<float>();
+    // A number beyond a float would play as infinity.
+    float read = value.get<float>();
+    if (!std::isfinite(read))
+        return false;
+    out = read;
     return true;
 }
 
@@ -111,24 +116,19 @@ FieldApply RecordCodec::Decode(const json& value, LoadScope& scope, const std::s
         const FieldInfo* field;
         FieldApply apply;
     };
+    // A faulty field keeps its default (its fault reported); the record and its other fields stay.
     std::vector<Step> steps;
-    bool ok = true;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const FieldInfo* field = info->FindField(it.key());
         std::string at = pointer + "/" + it.key();
         if (!field) {
             scope.Error(at, "unknown field '" + it.key() + "' of " + info->name);
-            ok = false;
             continue;
         }
         FieldApply apply = field->codec->Decode(it.value(), scope, at);
-        if (!apply) {
-            ok = false;
-            continue;
-        }
-        steps.push_back({field, std::move(apply)});
+        if (apply)
+            steps.push_back({field, std::move(apply)});
     }
-    if (!ok) return {};
     return [steps](void* record, InstantiationContext& context) {
         for (const auto& step : steps) step.field->access(record, [&](void* field) { step.apply(field, context); });
     };
@@ -315,10 +315,13 @@ bool DecodeCall(const json& value, LoadScope& scope, const std::string& pointer,
             if (!arg.is_number_integer()) return wrongType("an integer");
             out.fixed = arg.get<int>();
             return true;
-        case ArgKind::Float:
-            if (!arg.is_number()) return wrongType("a number");
-            out.fixed = arg.get<float>();
+        case ArgKind::Float: {
+            float number = 0;
+            if (!ReadFloat(arg, number))
+                return wrongType("a finite number");
+            out.fixed = number;
             return true;
+        }
         case ArgKind::String:
             if (!arg.is_string()) return wrongType("a string");
             out.fixed = arg.get<std::string>();

@@ -99,6 +99,11 @@ public:
     FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
         T decoded{};
         if (!ValueTraits<T>::Read(value, decoded)) {
+            if (std::is_same_v<T, float> && value.is_number()) {
+                scope.Error(pointer,
+                            "expected a finite number, got " + value.dump() + ", which is beyond a float");
+                return {};
+            }
             scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
             return {};
         }
@@ -157,14 +162,13 @@ public:
             scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
             return {};
         }
+        // A faulty item is left out (its fault reported); its neighbours stay.
         std::vector<FieldApply> items;
-        bool ok = true;
         for (std::size_t i = 0; i < value.size(); ++i) {
             FieldApply item = CodecFor<E>().Decode(value[i], scope, pointer + "/" + std::to_string(i));
-            ok = ok && static_cast<bool>(item);
-            items.push_back(std::move(item));
+            if (item)
+                items.push_back(std::move(item));
         }
-        if (!ok) return {};
         return [items](void* field, InstantiationContext& context) {
             auto& list = *static_cast<std::vector<E>*>(field);
             list.clear();
@@ -302,18 +306,14 @@ public:
             scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
             return {};
         }
+        // A faulty call is left out (its fault reported); the other calls still run.
         std::vector<AuthoredCallPlan> plans;
-        bool ok = true;
         const std::vector<std::type_index> arguments = {std::type_index(typeid(std::decay_t<Args>))...};
         for (std::size_t i = 0; i < value.size(); ++i) {
             AuthoredCallPlan plan;
-            if (DecodeCall(value[i], scope, pointer + "/" + std::to_string(i), arguments, plan)) {
+            if (DecodeCall(value[i], scope, pointer + "/" + std::to_string(i), arguments, plan))
                 plans.push_back(std::move(plan));
-            } else {
-                ok = false;
-            }
         }
-        if (!ok) return {};
         return [plans](void* field, InstantiationContext& context) {
             auto& list = *static_cast<CallbackList<Args...>*>(field);
             list.ClearAuthoredCalls();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     virtual std::filesystem::path ContentFile(const std::string& path, std::string& reason) {
         reason = "no content folder to find '" + path + "' in";
         return {};
+    }
+    // For a template that the field at `pointer` builds as soon as its object wakes: a flag that
+    // reads true once that reference is cut because it closes a loop of templates building each
+    // other without end (the fault is reported when it is cut).
+    virtual std::shared_ptr<const bool> Spawns(const ObjectTemplate& spawned, const std::string& pointer) {
+        (void)spawned, (void)pointer;
+        return std::make_shared<const bool>(false);
     }
     // The runtime content is loaded for (where shared copies of loaded files are kept); may be none.
     virtual Runtime* runtime() const { return nullptr; }

@@ -57,6 +57,24 @@ public:
         return *this;
     }
 
+    // A field with a codec of its own, for values that are more than their C++ type says (a string
+    // that names a picture file).
+    template <class F>
+    TypeBuilder& Field(std::string name, F T::*member, const FieldCodec& codec) {
+        Field(std::move(name), member);
+        _info.fields.back().codec = &codec;
+        return *this;
+    }
+
+    // A rule the authored values must keep for the game to play them, checked when content loads.
+    TypeBuilder& Check(std::function<void(const T&, ValueCheck&)> rule) {
+        _info.checks.push_back([rule = std::move(rule)](const Object& object, ValueCheck& check) {
+            if (const T* typed = dynamic_cast<const T*>(&object))
+                rule(*typed, check);
+        });
+        return *this;
+    }
+
     // A field reached through a getter and a setter (transform placement and the like).
     template <class V>
     TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {

@@ -14,6 +14,16 @@ namespace tarn {
 
 class FieldCodec;
 
+// Where a type's own rules report what its authored values cannot play as (a level without
+// stages): `field` is a JSON pointer below the object's "fields" ("_arrStages", "_levels/0").
+class ValueCheck {
+public:
+    virtual ~ValueCheck() = default;
+    virtual void Fault(const std::string& field, const std::string& message) = 0;
+    // Whether the content folder holds the content file `path` ("Scenes/Home").
+    virtual bool HasContent(const std::string& path) const = 0;
+};
+
 enum class TypeCategory { Component, Asset, GameObject, Record };
 
 // An authored field: its name as content writes it, how its value is read from and written to
@@ -58,6 +68,8 @@ struct TypeInfo {
     std::function<void*(Object*)> fromObject;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // Rules over a decoded instance (its references into a tree are empty), run at load time.
+    std::vector<std::function<void(const Object&, ValueCheck&)>> checks;
 
     // Load-time lookups through the base types; never used while the game runs.
     const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** declaringType = nullptr) const;

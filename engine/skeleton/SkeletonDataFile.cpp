@@ -1,6 +1,5 @@
 #include "engine/skeleton/SkeletonDataFile.h"
 
-#include "engine/content/ContentLibrary.h"
 #include "engine/skeleton/SkeletonDataCache.h"
 
 namespace tarn {
@@ -20,9 +19,9 @@ public:
             return {};
         }
         std::string path = value.get<std::string>();
-        if (!path.ends_with(ContentLibrary::kSkeletonFileEnding)) {
+        if (!path.ends_with(SkeletonDataFile::kFileEnding)) {
             scope.Error(pointer, "skeleton file \"" + path + "\" does not end in " +
-                                     std::string(ContentLibrary::kSkeletonFileEnding));
+                                     std::string(SkeletonDataFile::kFileEnding));
             return {};
         }
         Runtime* runtime = scope.runtime();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/reflect/Codecs.h"
@@ -14,6 +15,9 @@ namespace tarn {
 // (SkeletonDataCache), and its faults are content faults at the field.
 class SkeletonDataFile {
 public:
+    // How the name of a skeleton file ends.
+    static constexpr std::string_view kFileEnding = ".skeleton.json";
+
     SkeletonDataFile() = default;
     SkeletonDataFile(std::string path, std::shared_ptr<const SkeletonData> data)
         : _path(std::move(path)), _data(std::move(data)) {}

@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/content/ContentLibrary.h"
+#include "engine/ui/ImageFileSize.h"
+
 namespace tarn {
 
 namespace {
@@ -412,15 +415,18 @@ private:
             region.image = *image;
             std::filesystem::path relative(*image);
             std::string imagePointer = Child(pointer, "image");
+            std::string reason;
             if (!StaysInside(relative)) {
                 Error(imagePointer, "image path " + Quote(*image) +
                                         " must be relative and stay inside the skeleton's folder");
+            } else if (std::filesystem::path file = ContentLibrary::ResolveFile(_folder, *image, &reason);
+                       file.empty()) {
+                Error(imagePointer, reason == "no such file" ? "image file " + Quote(*image) + " not found"
+                                                             : "image file " + Quote(*image) + ": " + reason);
+            } else if (!ReadImageFileSize(file.string(), reason)) {
+                Error(imagePointer, "image file " + Quote(*image) + ": " + reason);
             } else {
-                region.imageFile = (_folder / relative).lexically_normal();
-                std::error_code ec;
-                if (!std::filesystem::is_regular_file(region.imageFile, ec)) {
-                    Error(imagePointer, "image file " + Quote(*image) + " not found");
-                }
+                region.imageFile = file.lexically_normal();
             }
         }
         std::optional<float> width = PositiveNumber(json, pointer, "width");

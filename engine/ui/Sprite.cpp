@@ -1,5 +1,7 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/ui/PicturePath.h"
+
 TARN_REFLECT(tarn::SpriteBorder, "SpriteBorder") {
     using tarn::SpriteBorder;
     type.Field("left", &SpriteBorder::left)
@@ -11,7 +13,7 @@ TARN_REFLECT(tarn::SpriteBorder, "SpriteBorder") {
 TARN_REFLECT(tarn::Sprite, "Sprite") {
     using tarn::Sprite;
     type.Base<tarn::DataAsset>()
-        .Field("_texture", &Sprite::_texture)
+        .Field("_texture", &Sprite::_texture, tarn::PicturePathCodec())
         .Field("_border", &Sprite::_border)
         .Field("_pixelsPerUnit", &Sprite::_pixelsPerUnit)
         .Field("_pivot", &Sprite::_pivot);

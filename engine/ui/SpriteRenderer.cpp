@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/FrameQuad.h"
+#include "engine/ui/PicturePath.h"
 #include "engine/ui/TextureLibrary.h"
 #include "engine/ui/UiSystem.h"
 
@@ -55,7 +56,7 @@ TARN_REFLECT(tarn::SpriteRenderer, "SpriteRenderer") {
     using tarn::SpriteRenderer;
     type.Base<tarn::Component>()
         .Field("_sprite", &SpriteRenderer::_sprite)
-        .Field("_spritePath", &SpriteRenderer::_spritePath)
+        .Field("_spritePath", &SpriteRenderer::_spritePath, tarn::PicturePathCodec())
         .Field("_color", &SpriteRenderer::_color)
         .Field("_sortingOrder", &SpriteRenderer::_sortingOrder)
         .Field("_flipX", &SpriteRenderer::_flipX)

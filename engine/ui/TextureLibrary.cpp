@@ -45,13 +45,12 @@ TextureLibrary::Entry& TextureLibrary::Find(const std::string& contentPath) {
     if (found != _entries.end()) return found->second;
     Entry& entry = _entries[contentPath];
     std::string reason;
-    if (!ContentLibrary::IsSafePath(contentPath, &reason)) {
+    std::string file = ContentLibrary::ResolveFile(root(), contentPath, &reason).string();
+    if (file.empty()) {
         entry.failed = true;
         Log::Error("picture '" + contentPath + "' is refused: " + reason);
         return entry;
     }
-    std::filesystem::path base = root();
-    std::string file = (base.empty() ? std::filesystem::path(contentPath) : base / contentPath).string();
     std::string error;
     std::optional<PixelSize> size = ReadImageFileSize(file, error);
     if (!size) {
@@ -86,9 +85,9 @@ TextureHandle TextureLibrary::Texture(RenderBackend& backend, const std::string&
 PixelSize TextureLibrary::RasterSizeFor(PixelSize native, Vector2 drawnPixels) {
     if (native.IsEmpty()) return native;
     float k = std::max(drawnPixels.x / native.width, drawnPixels.y / native.height);
-    if (!(k > 0) || !std::isfinite(k)) return native;
-    float step = std::exp2(std::ceil(4 * std::log2(k) - 1e-4f) / 4);
-    float width = native.width * step, height = native.height * step;
+    // Not drawn at a usable size: the native size, under the same cap as every other size.
+    float step = k > 0 && std::isfinite(k) ? std::exp2(std::ceil(4 * std::log2(k) - 1e-4f) / 4) : 1.0f;
+    float width = static_cast<float>(native.width) * step, height = static_cast<float>(native.height) * step;
     float largest = std::max(width, height);
     if (largest > kMaxRasterSide) {
         width *= kMaxRasterSide / largest;

@@ -14,7 +14,8 @@ class Runtime;
 
 // Turns the content paths that images and sprites name ("art/icons/icon_key.svg") into files and
 // textures. Paths resolve against the folder set here, else the root of the runtime's
-// ContentLibrary, else the working folder; a path that leaves that folder is refused. A missing or
+// ContentLibrary, else the working folder, by the content folder's one rule (ContentLibrary::
+// ResolveFile): a path that leaves that folder, or a link that leads out of it, is refused. A missing or
 // unreadable picture is logged once, naming the content path, and then draws nothing.
 //
 // SVGs are rasterised for the size they are drawn at, rounded up to quarter-octave steps of their

@@ -7,6 +7,7 @@
 #include "engine/render/RadialFill.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/FrameQuad.h"
+#include "engine/ui/PicturePath.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextureLibrary.h"
 
@@ -179,7 +180,7 @@ TARN_REFLECT(tarn::UiImage, "Image") {
     using tarn::UiImage;
     type.Base<tarn::Graphic>()
         .Field("_sprite", &UiImage::_sprite)
-        .Field("_spritePath", &UiImage::_spritePath)
+        .Field("_spritePath", &UiImage::_spritePath, tarn::PicturePathCodec())
         .Field("_fillMethod", &UiImage::_fillMethod)
         .Field("_fillAmount", &UiImage::_fillAmount)
         .Field("_fillOrigin", &UiImage::_fillOrigin)

@@ -14,9 +14,7 @@ void AdvertisementsManagerInitializeOnLoad::CreateAdvertisementsManager(tarn::Ru
                          "' from; the game runs without ads");
         return;
     }
-    const std::size_t before = library->errors().size();
     tarn::ObjectTemplate* prefab = library->LoadTemplate(kResourcePath);
-    for (std::size_t i = before; i < library->errors().size(); ++i) tarn::Log::Error(library->errors()[i].ToString());
     if (!prefab) {
         tarn::Log::Error(std::string("AdvertisementsManagerInitializeOnLoad: no template at '") + kResourcePath +
                          "'; the game runs without ads");

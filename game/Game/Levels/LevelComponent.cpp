@@ -111,5 +111,10 @@ TARN_REFLECT(LevelComponent, "LevelComponent") {
         .Field("_onStageStartEvent", &LevelComponent::_onStageStartEvent)
         .Field("_onGameResultEvent", &LevelComponent::_onGameResultEvent)
         .Operation("PlayLevel", &LevelComponent::PlayLevel)
-        .Operation("EndStage", &LevelComponent::EndStage);
+        .Operation("EndStage", &LevelComponent::EndStage)
+        .Check([](const LevelComponent& level, tarn::ValueCheck& check) {
+            // Without a stage the level would be won the moment it starts.
+            if (level._arrStages.empty())
+                check.Fault("_arrStages", "a level needs at least one stage");
+        });
 }

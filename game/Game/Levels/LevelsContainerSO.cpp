@@ -14,4 +14,10 @@ tarn::ObjectTemplate* LevelsContainerSO::Search(int keySearch) {
     return _levels.back().get();
 }
 
-TARN_REFLECT(LevelsContainerSO, "LevelsContainerSO") { type.Field("_levels", &LevelsContainerSO::_levels); }
+TARN_REFLECT(LevelsContainerSO, "LevelsContainerSO") {
+    type.Field("_levels", &LevelsContainerSO::_levels)
+        .Check([](const LevelsContainerSO& list, tarn::ValueCheck& check) {
+            if (list._levels.empty())
+                check.Fault("_levels", "the level list needs at least one level");
+        });
+}

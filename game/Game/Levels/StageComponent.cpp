@@ -1,5 +1,7 @@
 #include "Game/Levels/StageComponent.h"
 
+#include <algorithm>
+
 #include "Events/GameEventPayload.h"
 #include "Game/Levels/LevelComponent.h"
 #include "Utility/Logger/GameLogger.h"
@@ -58,5 +60,16 @@ TARN_REFLECT(StageComponent, "StageComponent") {
         .Operation("OnResultButtonsChoice", &StageComponent::OnResultButtonsChoice)
         .Operation("OnEndStage", &StageComponent::OnEndStage)
         .Operation("OnReplay", &StageComponent::OnReplay)
-        .Operation("SecondChance", &StageComponent::SecondChance);
+        .Operation("SecondChance", &StageComponent::SecondChance)
+        .Check([](const StageComponent& stage, tarn::ValueCheck& check) {
+            // Without buttons, or without a right one, the player could never leave the stage.
+            const auto& answers = stage._arrButtonsChoiceData;
+            if (answers.empty()) {
+                check.Fault("_arrButtonsChoiceData", "a stage needs at least one answer button");
+            } else if (std::none_of(answers.begin(), answers.end(),
+                                    [](const auto& answer) { return answer.IsCorrectAnswer; })) {
+                check.Fault("_arrButtonsChoiceData",
+                            "a stage needs a right answer (one with \"IsCorrectAnswer\": true)");
+            }
+        });
 }

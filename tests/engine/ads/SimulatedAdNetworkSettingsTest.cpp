@@ -55,7 +55,7 @@ TEST(SimulatedAdNetworkSettingsTest, ValuesOutOfRangeAreContentErrorsAndTheirRec
         SCOPED_TRACE(c.error);
         ContentSession session({false, false});
         nlohmann::json fields = {{c.format, c.fields}};
-        // A valid sibling of the faulty value, lost with it.
+        // A valid sibling of the faulty value, kept: a fault drops only itself.
         fields[c.format][c.format == "screen" ? "safeAreaTop" : "closeCountdown"] = 1;
         session.Write("ads/simulated_network", Asset("SimulatedAdNetworkSettings", fields));
         Log::ClearEntries();
@@ -65,13 +65,13 @@ TEST(SimulatedAdNetworkSettingsTest, ValuesOutOfRangeAreContentErrorsAndTheirRec
         const SimulatedAdNetworkConfig defaults;
         if (c.format == "screen") {
             EXPECT_FLOAT_EQ(network.ScreenDensity(), defaults.screen.density.value);
-            EXPECT_FLOAT_EQ(network.SafeArea().y, defaults.screen.safeAreaTop.value);
+            EXPECT_FLOAT_EQ(network.SafeArea().y, 1);
         } else {
             AdFormat format = c.format == "interstitial" ? AdFormat::Interstitial
                               : c.format == "rewarded"   ? AdFormat::Rewarded
                               : c.format == "banner"     ? AdFormat::Banner
                                                          : AdFormat::MRec;
-            EXPECT_FLOAT_EQ(network.config().Format(format).closeCountdown.value, defaults.Format(format).closeCountdown.value);
+            EXPECT_FLOAT_EQ(network.config().Format(format).closeCountdown.value, 1);
             EXPECT_FLOAT_EQ(network.config().Format(format).fillRate.value, defaults.Format(format).fillRate.value);
         }
     }

@@ -83,12 +83,15 @@ TEST_F(AudioClipFieldTest, SoundPathsThatFindNoPlayableFileAreContentFaults) {
     };
     const Case cases[] = {
         {"missing file", "sounds/missing.wav", "sound 'sounds/missing.wav': no such file"},
-        {"a folder", "sounds", "sound 'sounds': no such file"},
-        {"leaving the folder", "../elsewhere/secret.wav", "sound '../elsewhere/secret.wav': paths that leave the content folder are refused"},
-        {"a link out of the folder", "sounds/link.wav", "sound 'sounds/link.wav': paths that leave the content folder are refused"},
+        {"a folder", "sounds", "sound 'sounds': it is not a file"},
+        {"leaving the folder", "../elsewhere/secret.wav",
+         "sound '../elsewhere/secret.wav': paths that leave the content folder are refused"},
+        {"a link out of the folder", "sounds/link.wav",
+         "sound 'sounds/link.wav': it is a link that leads out of the content folder"},
         {"an absolute path", "/etc/hostname", "sound '/etc/hostname': absolute paths are refused"},
         {"not a sound", "sounds/notes.txt", "audio clip 'sounds/notes.txt': not a WAV or Ogg Vorbis file"},
-        {"not a string", 42, "expected the path of a WAV or Ogg Vorbis file in the content folder, got an integer"},
+        {"not a string", 42,
+         "expected the path of a WAV or Ogg Vorbis file in the content folder, got an integer"},
     };
     int index = 0;
     for (const Case& c : cases) {

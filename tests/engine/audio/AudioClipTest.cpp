@@ -147,13 +147,17 @@ TEST_F(AudioClipTest, MissingOrUnreadableFileIsAnErrorNamingItsPath) {
     }
 }
 
-TEST_F(AudioClipTest, TruncatedFilesLoadWhatIsThereWithAWarning) {
+// A WAV whose header promises more sound than the file holds is a broken file, found when the
+// content is checked; an Ogg stream cut after a page still plays what it has.
+TEST_F(AudioClipTest, ACutWavIsAFaultAndACutOggStreamPlaysWhatIsThere) {
     RiffChunk data = DataChunk(1000 * 2);
     data.claimedSize = 5000 * 2;
-    auto wav = AudioClip::FromBytes("cut", "cut.wav", RiffBytes({FmtChunk(1, 1, 8000, 16), data}));
-    ASSERT_NE(wav, nullptr);
-    EXPECT_EQ(wav->Frames(), 1000);
-    EXPECT_TRUE(Log::Contains("cut.wav"));
+    std::string error;
+    auto wav = AudioClip::FromBytes("cut", "cut.wav", RiffBytes({FmtChunk(1, 1, 8000, 16), data}), &error);
+    EXPECT_EQ(wav, nullptr);
+    EXPECT_EQ(error,
+              "audio clip 'cut.wav': the data chunk claims 10000 bytes but the file holds 2000 (the file is "
+              "cut short)");
 
     // Without its end page, an Ogg stream is as long as its last complete page says.
     std::vector<std::uint8_t> ogg = ReadAll(kToneOgg);

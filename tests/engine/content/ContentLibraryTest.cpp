@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ContentTypes.h"
 #include "engine/content/ContentLibrary.h"
 #include "support/TempFolder.h"
@@ -224,16 +226,69 @@ TEST_F(ContentLibraryTest, PathsOutsideTheContentFolderAreRefused) {
     EXPECT_NE(Library().Load("Assets/Counter"), nullptr);
 }
 
-TEST_F(ContentLibraryTest, BrokenSceneLeavesTheGameRunningAndSaysWhy) {
+// A fault drops the faulty part only: the scene loads without the unknown component, and the fault
+// is logged once, as the checker prints it. A file that is no scene at all leaves the game where it is.
+TEST_F(ContentLibraryTest, BrokenSceneLoadsWithoutItsFaultyPartsAndSaysWhy) {
     Write("Scenes/Good.json", json{{"kind", "scene"}, {"roots", {{{"name", "Camera"}}, {{"name", "Canvas"}}}}});
-    Write("Scenes/Broken.json", json{{"kind", "scene"}, {"roots", {{{"name", "X"}, {"components", {{{"type", "Ghost"}}}}}}}});
+    Write("Scenes/Faulty.json",
+          json{{"kind", "scene"},
+               {"roots",
+                {{{"name", "X"}, {"components", {{{"type", "Ghost"}}, {{"type", "TestEverything"}}}}}}}});
+    Write("Scenes/Unreadable.json", "{\"kind\": \"scene\", ");
     Library();
     ASSERT_TRUE(runtime.LoadScene("Good"));
-    EXPECT_EQ(runtime.activeScene()->rootCount(), 2);
     Log::ClearEntries();
-    EXPECT_FALSE(runtime.LoadScene("Broken"));
+    ASSERT_TRUE(runtime.LoadScene("Faulty"));
+    EXPECT_NE(runtime.activeScene()->FindRoot("X")->GetComponent<Everything>(), nullptr);
+    const std::string line = "Scenes/Faulty.json:/roots/0/components/0/type: unknown component type 'Ghost'";
+    auto entries = Log::Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [&](const LogEntry& entry) { return entry.text == line; }),
+              1);
+
+    ASSERT_TRUE(runtime.LoadScene("Good"));
+    EXPECT_FALSE(runtime.LoadScene("Unreadable"));
     EXPECT_EQ(runtime.activeScene()->name(), "Good");
-    EXPECT_TRUE(Log::Contains("scene 'Broken' failed to load: Scenes/Broken.json:/roots/0/components/0/type: unknown component type 'Ghost'"));
+    EXPECT_TRUE(
+        Log::Contains("scene 'Unreadable' failed to load: Scenes/Unreadable.json:1:19: syntax error"));
+}
+
+// One missing icon once emptied a whole answer list, and with it a stage's buttons.
+TEST_F(ContentLibraryTest, AFaultyElementDropsOnlyItself) {
+    Write(
+        "Prefab/Answers.json",
+        R"({"kind": "template", "root": {"name": "Root", "components": [{"type": "TestEverything", "fields": {
+        "_lstAnswers": [{"label": "first", "score": 1}, {"label": "second", "score": "high"}, {"label": "third", "nope": 1}, 7],
+        "_arrDelays": [0.5, "soon", 1.5],
+        "_onDone": [{"target": {"object": "Root", "component": "TestEverything"}, "call": "Fly"},
+                    {"target": {"object": "Root", "component": "TestEverything"}, "call": "Note", "arg": "still called"}]}}]}})");
+    ObjectTemplate* prefab = Library().LoadTemplate("Prefab/Answers");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(Library().errors().size(), 5u);
+    auto* everything = runtime.Instantiate(*prefab)->GetComponent<Everything>();
+    ASSERT_EQ(everything->_lstAnswers.size(), 3u);
+    EXPECT_EQ(everything->_lstAnswers[0].score, 1);
+    EXPECT_EQ(everything->_lstAnswers[1].label, "second");
+    EXPECT_EQ(everything->_lstAnswers[1].score, 0);
+    EXPECT_EQ(everything->_lstAnswers[2].label, "third");
+    EXPECT_EQ(everything->_arrDelays, (std::vector<float>{0.5f, 1.5f}));
+    everything->_onDone.Invoke();
+    EXPECT_EQ(everything->received, std::vector<std::string>{"still called"});
+}
+
+TEST_F(ContentLibraryTest, DuplicateKeysAndNumbersBeyondAFloatAreFaults) {
+    Write(
+        "f.json",
+        R"({"kind": "template", "root": {"name": "Root", "components": [{"type": "TestEverything", "fields": {
+        "_ratio": 1e308, "_size": [1, 1e39], "_lstAnswers": [{"label": "a", "label": "b"}]}}]}})");
+    EXPECT_EQ(ErrorLines(),
+              (std::vector<std::string>{
+                  "f.json:/root/components/0/fields/_lstAnswers/0/label: the key 'label' is written twice in "
+                  "one object; only the last would count",
+                  "f.json:/root/components/0/fields/_ratio: expected a finite number, got 1e+308, which is "
+                  "beyond a float",
+                  "f.json:/root/components/0/fields/_size: expected a 2D vector [x, y], got an array",
+              }));
 }
 
 TEST_F(ContentLibraryTest, FilesFromTextLoadLikeFilesInTheFolder) {

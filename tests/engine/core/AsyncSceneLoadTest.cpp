@@ -91,7 +91,7 @@ TEST(SceneListContentTest, InstallingTheLibraryGivesTheRuntimeItsSceneListAndLoa
     Log::ClearEntries();
     ContentLibrary::Install(other, wrong.Path());
     EXPECT_TRUE(other.sceneList().empty());
-    EXPECT_TRUE(Log::Contains("SceneList.json is not a SceneList"));
+    EXPECT_TRUE(Log::Contains("SceneList.json:/type: unknown asset type 'GameObject'"));
     Log::SetStderrEnabled(true);
 }
 

@@ -103,7 +103,7 @@ TEST(SkeletonDataLoaderTest, TheDocumentedExampleLoads) {
     ASSERT_FALSE(example.empty());
     tarn::testing::TempFolder folder;
     for (const char* image : {"images/body.png", "images/head.png", "images/head-gold.png"})
-        folder.Write(image, "png");
+        folder.Write(image, tarn::testing::kStubPicture);
     ContentErrors errors;
     auto data = SkeletonDataLoader::LoadText(example, "example.json", folder.Path(), errors);
     for (const ContentError& error : errors)

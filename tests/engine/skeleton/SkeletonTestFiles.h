@@ -69,13 +69,17 @@ inline Json BaseSkeleton() {
     })");
 }
 
+// The smallest picture the loader accepts, for image files whose looks do not matter.
+inline constexpr const char* kStubPicture =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"></svg>)";
+
 // Loads skeleton files written into a temporary folder that holds the images BaseSkeleton uses.
 class SkeletonFiles {
 public:
     SkeletonFiles() {
         for (const char* image :
              {"images/body.png", "images/fist.png", "images/open.png", "images/fist-gold.png"})
-            _folder.Write(image, "png");
+            _folder.Write(image, kStubPicture);
     }
 
     const TempFolder& Folder() const { return _folder; }

@@ -160,6 +160,8 @@ TEST(TextureLibraryTest, RasterSizesRoundUpToQuarterOctaves) {
         {{256, 128}, {512, 300}, {609, 304}},
         {{256, 256}, {0, 0}, {256, 256}},
         {{1000, 500}, {9000, 9000}, {4096, 2048}},
+        // A huge declared size drawn at no size must not ask for its native size.
+        {{200000, 200000}, {0, 0}, {4096, 4096}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextureLibrary::RasterSizeFor(c.native, c.drawn), c.expected)

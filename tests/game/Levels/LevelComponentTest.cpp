@@ -31,8 +31,16 @@ protected:
         // Content files load once per run, so every variant gets its own path.
         const std::string path = "Levels/Level" + std::to_string(made++);
         session.Write(path, LevelTemplate(levelIndex, stages, inactive));
+        const std::size_t before = session.library().errors().size();
         tarn::GameObject* root = session.Instantiate(path);
-        EXPECT_EQ(session.Errors(), "");
+        std::string faults;
+        for (std::size_t i = before; i < session.library().errors().size(); ++i)
+            faults += session.library().errors()[i].ToString() + "\n";
+        EXPECT_EQ(
+            faults,
+            stages == 0
+                ? path + ".json:/root/components/0/fields/_arrStages: a level needs at least one stage\n"
+                : "");
         if (!root) return nullptr;
         journal = root->GetComponent<game_test::TestJournal>();
         return root->GetComponent<LevelComponent>();
@@ -180,7 +188,7 @@ TEST_F(LevelFlowTest, TheStageHandsItsAnswersToTheButtonChannels) {
 
 TEST_F(LevelFlowTest, OddStartsAndPayloadsDoNoHarm) {
     {
-        SCOPED_TRACE("a level without stages wins at once");
+        SCOPED_TRACE("a level without stages is a content fault, and if played wins at once");
         LevelComponent* level = MakeLevel(1, 0);
         ASSERT_NE(level, nullptr);
         level->PlayLevel();

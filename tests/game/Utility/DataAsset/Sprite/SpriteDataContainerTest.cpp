@@ -23,7 +23,10 @@ class SpriteDataContainerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         json records = json::array();
+        std::filesystem::create_directories(session.folder() / "content/art");
         for (const char* name : {"a", "b", "c"}) {
+            WriteFileBytes(session.folder() / "content/art" / (std::string(name) + ".svg"),
+                           R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
             session.Write(std::string("Sprites/") + name, Asset("Sprite", {{"_texture", std::string("art/") + name + ".svg"}}));
             records.push_back({{"name", name}, {"image", AssetRef(std::string("Sprites/") + name)}});
         }
