@@ -153,19 +153,19 @@ TEST(GameCommandLineTest, ASceneThatDoesNotLoadEndsTheRunWithItsFaults) {
     TempFolder folder;
     const fs::path content = folder / "content";
     fs::copy(TARN_SOURCE_DIR "/content", content, fs::copy_options::recursive);
-    // The loading screen loads the home scene, whose first component names a type that does not exist.
+    // The loading screen loads the home scene, cut short in the middle of an array. (A scene whose
+    // elements are faulty still loads without them; one that cannot be read at all cannot.)
     std::string home = ReadFileBytes(content / "Scenes/Home.json");
-    const std::size_t type = home.find("\"type\"");
-    ASSERT_NE(type, std::string::npos);
-    const std::size_t value = home.find('"', home.find(':', type) + 1);
-    home.replace(value, home.find('"', value + 1) - value + 1, "\"Ghost\"");
+    const std::size_t cut = home.find("\"roots\"");
+    ASSERT_NE(cut, std::string::npos);
+    home.resize(home.find('[', cut) + 1);
     WriteFileBytes(content / "Scenes/Home.json", home);
 
     GameRun run = RunGame(folder, {"--headless", "--seconds", "30", "--content", content.string()});
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    const std::string fault = "Scenes/Home.json:/roots/0/components/0/type: unknown component type 'Ghost'\n";
-    EXPECT_NE(run.err.find("\n" + fault + "the run stops: scene 'Home' did not load from " + content.string() +
-                           " (Scenes/Home.json)\n"),
+    EXPECT_NE(run.err.find("\nScenes/Home.json:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("unexpected end of input"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nthe run stops: scene 'Home' did not load from " + content.string() + " (Scenes/Home.json)\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out.find("30.00 s of game time"), std::string::npos) << run.out;
