@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Codecs.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.h"
 
 namespace tarn {
@@ -11,13 +13,27 @@ namespace {
 
 thread_local bool tRecording = false;
 
+EventTrace::Line ToJson(const TraceValue& value) {
+    return std::visit(
+        [](const auto& held) -> EventTrace::Line {
+            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, TraceValue::Fields>) {
+                EventTrace::Line object = EventTrace::Line::object();
+                for (const TraceField& field : held) object[field.name] = ToJson(field.value);
+                return object;
+            } else {
+                return held;
+            }
+        },
+        value.value());
+}
+
 }  // namespace
 
 EventTrace& EventTrace::Install(Runtime& runtime) { return runtime.SetService(std::make_unique<EventTrace>(runtime)); }
 
 EventTrace* EventTrace::Of(const Runtime& runtime) { return runtime.GetService<EventTrace>(); }
 
-void EventTrace::Record(std::string_view event, const Line& fields) {
+void EventTrace::Record(std::string_view event, const Fields& fields) {
     if (tRecording) return;
     struct Guard {
         Guard() { tRecording = true; }
@@ -26,7 +42,7 @@ void EventTrace::Record(std::string_view event, const Line& fields) {
     const Time& time = _runtime.time();
     // Milliseconds are enough to read and keep the lines short.
     Line line = {{"frame", time.frameCount}, {"time", std::round(time.time * 1000) / 1000}, {"event", event}};
-    for (const auto& [name, value] : fields.items()) line[name] = value;
+    for (const TraceField& field : fields) line[field.name] = ToJson(field.value);
     {
         std::lock_guard<std::mutex> lock(_mutex);
         for (const auto& listener : _listeners) listener(line);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ContentTypes.h"
 #include "engine/content/ContentLibrary.h"
 #include "support/TempFolder.h"
