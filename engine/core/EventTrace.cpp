@@ -14,20 +14,17 @@ namespace {
 thread_local bool tRecording = false;
 
 EventTrace::Line ToJson(const TraceValue& value) {
-    return std::visit(
-        [](const auto& held) -> EventTrace::Line {
-            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, TraceValue::Fields>) {
-                EventTrace::Line object = EventTrace::Line::object();
-                for (const TraceField& field : held) object[field.name] = ToJson(field.value);
-                return object;
-            } else {
-                return held;
-            }
-        },
-        value.value());
+    if (const TraceValue::Fields* fields = value.fields()) {
+        EventTrace::Line object = EventTrace::Line::object();
+        for (const TraceField& field : *fields) object[field.name] = ToJson(field.value);
+        return object;
+    }
+    return std::visit([](const auto& plain) { return EventTrace::Line(plain); }, value.plain());
 }
 
 }  // namespace
+
+TraceValue::TraceValue(Fields fields) : _plain(false), _fields(std::make_shared<const Fields>(std::move(fields))) {}
 
 EventTrace& EventTrace::Install(Runtime& runtime) { return runtime.SetService(std::make_unique<EventTrace>(runtime)); }
 

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,22 +20,26 @@ struct TraceField;
 // its own (written as a JSON object).
 class TraceValue {
 public:
+    using Plain = std::variant<bool, long long, double, std::string>;
     using Fields = std::vector<TraceField>;
 
-    TraceValue(bool value) : _value(value) {}
+    TraceValue(bool value) : _plain(value) {}
     template <std::integral T>
-    TraceValue(T value) : _value(static_cast<long long>(value)) {}
+    TraceValue(T value) : _plain(static_cast<long long>(value)) {}
     template <std::floating_point T>
-    TraceValue(T value) : _value(static_cast<double>(value)) {}
-    TraceValue(const char* value) : _value(std::string(value)) {}
-    TraceValue(std::string_view value) : _value(std::string(value)) {}
-    TraceValue(std::string value) : _value(std::move(value)) {}
-    TraceValue(Fields fields) : _value(std::move(fields)) {}
+    TraceValue(T value) : _plain(static_cast<double>(value)) {}
+    TraceValue(const char* value) : _plain(std::string(value)) {}
+    TraceValue(std::string_view value) : _plain(std::string(value)) {}
+    TraceValue(std::string value) : _plain(std::move(value)) {}
+    TraceValue(Fields fields);
 
-    const std::variant<bool, long long, double, std::string, Fields>& value() const { return _value; }
+    const Plain& plain() const { return _plain; }
+    // The fields of a nested value; nullptr for a plain one.
+    const Fields* fields() const { return _fields.get(); }
 
 private:
-    std::variant<bool, long long, double, std::string, Fields> _value;
+    Plain _plain;
+    std::shared_ptr<const Fields> _fields;
 };
 
 struct TraceField {
