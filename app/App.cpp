@@ -134,9 +134,9 @@ bool App::Start() {
     tarn::SimulatedAdNetwork& network = tarn::SimulatedAdNetwork::InstallFromContent(runtime, library, adNetworkPath);
     if (_trace) {
         network.SetObserver([trace = _trace](std::string_view operation, std::string_view hook, std::string_view format) {
-            tarn::EventTrace::Line fields = operation.empty() ? tarn::EventTrace::Line{{"hook", hook}}
-                                                              : tarn::EventTrace::Line{{"op", operation}};
-            if (!format.empty()) fields["format"] = format;
+            tarn::EventTrace::Fields fields = {operation.empty() ? tarn::TraceField{"hook", hook}
+                                                                 : tarn::TraceField{"op", operation}};
+            if (!format.empty()) fields.push_back({"format", format});
             trace->Record("ad", fields);
         });
     }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // Fixed steps add up with rounding; a second after 0.5 s belongs to the frame at 1.5 s.

@@ -25,9 +25,9 @@ public:
 
 private:
     void Trace(std::string_view name, const std::vector<tarn::AnalyticsParameter>& params) {
-        tarn::EventTrace::Line values = tarn::EventTrace::Line::object();
+        tarn::EventTrace::Fields values;
         for (const auto& param : params) {
-            std::visit([&](const auto& value) { values[param.name] = value; }, param.value);
+            std::visit([&](const auto& value) { values.push_back({param.name, value}); }, param.value);
         }
         _trace.Record("analytics", {{"name", name}, {"params", values}});
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 // The test types give the fuzzer every kind of authored field: records, enums, lists,

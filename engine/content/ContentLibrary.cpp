@@ -7,6 +7,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/ContentFileKind.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneList.h"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace tarn {
 
 std::string JsonKindName(const nlohmann::json& value) {
@@ -95,6 +97,186 @@ bool ReadColor(const json& value, Color& out) {
         return true;
     }
     return false;
+}
+
+namespace {
+
+template <class T>
+struct ValueTraits;
+
+template <>
+struct ValueTraits<bool> {
+    static std::string Expected() { return "a boolean"; }
+    static bool Read(const json& v, bool& out) {
+        if (!v.is_boolean()) return false;
+        out = v.get<bool>();
+        return true;
+    }
+    static json Write(bool v) { return v; }
+};
+template <>
+struct ValueTraits<int> {
+    static std::string Expected() { return "an integer"; }
+    static bool Read(const json& v, int& out) {
+        if (!v.is_number_integer()) return false;
+        out = v.get<int>();
+        return true;
+    }
+    static json Write(int v) { return v; }
+};
+template <>
+struct ValueTraits<float> {
+    static std::string Expected() { return "a number"; }
+    static bool Read(const json& v, float& out) { return ReadFloat(v, out); }
+    static json Write(float v) { return v; }
+};
+template <>
+struct ValueTraits<std::string> {
+    static std::string Expected() { return "a string"; }
+    static bool Read(const json& v, std::string& out) {
+        if (!v.is_string()) return false;
+        out = v.get<std::string>();
+        return true;
+    }
+    static json Write(const std::string& v) { return v; }
+};
+template <>
+struct ValueTraits<Vector2> {
+    static std::string Expected() { return "a 2D vector [x, y]"; }
+    static bool Read(const json& v, Vector2& out) { return ReadVector(v, &out.x, 2, 2); }
+    static json Write(Vector2 v) { return json::array({v.x, v.y}); }
+};
+template <>
+struct ValueTraits<Vector3> {
+    static std::string Expected() { return "a 3D vector [x, y, z]"; }
+    static bool Read(const json& v, Vector3& out) { return ReadVector(v, &out.x, 3, 2); }
+    static json Write(Vector3 v) { return json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct ValueTraits<Color> {
+    static std::string Expected() { return "a colour [r, g, b, a] or \"#RRGGBB[AA]\""; }
+    static bool Read(const json& v, Color& out) { return ReadColor(v, out); }
+    static json Write(Color v) { return json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <class T>
+class PlainValueCodec final : public FieldCodec {
+public:
+    std::string Expected() const override { return ValueTraits<T>::Expected(); }
+    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
+        T decoded{};
+        if (!ValueTraits<T>::Read(value, decoded)) {
+            if (std::is_same_v<T, float> && value.is_number()) {
+                scope.Error(pointer, "expected a finite number, got " + value.dump() + ", which is beyond a float");
+                return {};
+            }
+            scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
+            return {};
+        }
+        return [decoded](void* field, InstantiationContext&) { *static_cast<T*>(field) = decoded; };
+    }
+    json Encode(const void* field, const WriteScope&) const override {
+        return ValueTraits<T>::Write(*static_cast<const T*>(field));
+    }
+};
+
+}  // namespace
+
+template <>
+const FieldCodec& ValueCodec<bool>() {
+    static const PlainValueCodec<bool> codec;
+    return codec;
+}
+template <>
+const FieldCodec& ValueCodec<int>() {
+    static const PlainValueCodec<int> codec;
+    return codec;
+}
+template <>
+const FieldCodec& ValueCodec<float>() {
+    static const PlainValueCodec<float> codec;
+    return codec;
+}
+template <>
+const FieldCodec& ValueCodec<std::string>() {
+    static const PlainValueCodec<std::string> codec;
+    return codec;
+}
+template <>
+const FieldCodec& ValueCodec<Vector2>() {
+    static const PlainValueCodec<Vector2> codec;
+    return codec;
+}
+template <>
+const FieldCodec& ValueCodec<Vector3>() {
+    static const PlainValueCodec<Vector3> codec;
+    return codec;
+}
+template <>
+const FieldCodec& ValueCodec<Color>() {
+    static const PlainValueCodec<Color> codec;
+    return codec;
+}
+
+std::string EnumCodec::Expected() const {
+    if (_entries.empty()) return "an integer";
+    std::string names;
+    for (const auto& [name, value] : _entries) names += (names.empty() ? "" : ", ") + std::string(name);
+    return "one of " + names;
+}
+
+FieldApply EnumCodec::Decode(const json& value, LoadScope& scope, const std::string& pointer) const {
+    int decoded = 0;
+    bool ok = false;
+    if (value.is_string()) {
+        for (const auto& [name, entry] : _entries) {
+            if (name == value.get<std::string>()) {
+                decoded = entry;
+                ok = true;
+            }
+        }
+    } else if (value.is_number_integer()) {
+        decoded = value.get<int>();
+        ok = true;
+    }
+    if (!ok) {
+        scope.Error(pointer, "expected " + Expected() + ", got " + (value.is_string() ? "\"" + value.get<std::string>() + "\"" : JsonKindName(value)));
+        return {};
+    }
+    return [decoded, store = _store](void* field, InstantiationContext&) { store(field, decoded); };
+}
+
+json EnumCodec::Encode(const void* field, const WriteScope&) const {
+    int v = _load(field);
+    for (const auto& [name, entry] : _entries) {
+        if (entry == v) return std::string(name);
+    }
+    return v;
+}
+
+std::string ListCodec::Expected() const { return "an array of " + _element.Expected(); }
+
+FieldApply ListCodec::Decode(const json& value, LoadScope& scope, const std::string& pointer) const {
+    if (!value.is_array()) {
+        scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
+        return {};
+    }
+    // A faulty item is left out (its fault reported); its neighbours stay.
+    std::vector<FieldApply> items;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        FieldApply item = _element.Decode(value[i], scope, pointer + "/" + std::to_string(i));
+        if (item) items.push_back(std::move(item));
+    }
+    return [items, fill = _access.fill](void* field, InstantiationContext& context) { fill(field, items, context); };
+}
+
+json ListCodec::Encode(const void* field, const WriteScope& scope) const {
+    json out = json::array();
+    const std::size_t count = _access.size(field);
+    for (std::size_t i = 0; i < count; ++i) {
+        _access.item(field, i, [&](const void* item) { out.push_back(_element.Encode(item, scope)); });
+    }
+    return out;
 }
 
 std::string RecordCodec::Expected() const {
@@ -341,6 +523,40 @@ bool DecodeCall(const json& value, LoadScope& scope, const std::string& pointer,
     }
     return false;
 }
+
+std::string ReferenceCodec::Expected() const {
+    if (_access.interfaceSlot) return "a reference to an asset or component implementing " + DescribeType(_access.target, "an interface");
+    return "a reference to " + DescribeType(_access.target, "an object");
+}
+
+FieldApply ReferenceCodec::Decode(const json& value, LoadScope& scope, const std::string& pointer) const {
+    TargetRules rules = _access.rules(Expected());
+    if (_access.interfaceSlot) {
+        rules.assets = rules.components = true;
+        rules.templates = rules.gameObject = false;
+    }
+    ResolvedTarget target;
+    if (!DecodeTarget(value, scope, pointer, rules, target)) return {};
+    return [target, store = _access.store](void* field, InstantiationContext& context) { store(field, target.Resolve(context)); };
+}
+
+json ReferenceCodec::Encode(const void* field, const WriteScope& scope) const { return scope.ReferenceTo(_access.load(field)); }
+
+FieldApply CallbackCodec::Decode(const json& value, LoadScope& scope, const std::string& pointer) const {
+    if (!value.is_array()) {
+        scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
+        return {};
+    }
+    // A faulty call is left out (its fault reported); the other calls still run.
+    std::vector<AuthoredCallPlan> plans;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        AuthoredCallPlan plan;
+        if (DecodeCall(value[i], scope, pointer + "/" + std::to_string(i), _arguments, plan)) plans.push_back(std::move(plan));
+    }
+    return [plans, apply = _apply](void* field, InstantiationContext& context) { apply(field, plans, context); };
+}
+
+json CallbackCodec::Encode(const void*, const WriteScope&) const { return json::array(); }
 
 Ref<Object> ResolveFixedObject(const FixedArgument& fixed, const InstantiationContext& context) {
     if (const auto* target = std::get_if<ResolvedTarget>(&fixed)) return Ref<Object>(target->Resolve(context));

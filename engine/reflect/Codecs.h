@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,162 +38,108 @@ bool ReadFloat(const json& value, float& out);
 bool ReadVector(const json& value, float* out, int count, int required);
 bool ReadColor(const json& value, Color& out);
 
+// bool, int, float, std::string, Vector2, Vector3 and Color: one codec each, in Codecs.cpp.
 template <class T>
-struct ValueTraits;
+const FieldCodec& ValueCodec();
+template <>
+const FieldCodec& ValueCodec<bool>();
+template <>
+const FieldCodec& ValueCodec<int>();
+template <>
+const FieldCodec& ValueCodec<float>();
+template <>
+const FieldCodec& ValueCodec<std::string>();
+template <>
+const FieldCodec& ValueCodec<Vector2>();
+template <>
+const FieldCodec& ValueCodec<Vector3>();
+template <>
+const FieldCodec& ValueCodec<Color>();
 
-template <>
-struct ValueTraits<bool> {
-    static std::string Expected() { return "a boolean"; }
-    static bool Read(const json& v, bool& out) {
-        if (!v.is_boolean()) return false;
-        out = v.get<bool>();
-        return true;
-    }
-    static json Write(bool v) { return v; }
-};
-template <>
-struct ValueTraits<int> {
-    static std::string Expected() { return "an integer"; }
-    static bool Read(const json& v, int& out) {
-        if (!v.is_number_integer()) return false;
-        out = v.get<int>();
-        return true;
-    }
-    static json Write(int v) { return v; }
-};
-template <>
-struct ValueTraits<float> {
-    static std::string Expected() { return "a number"; }
-    static bool Read(const json& v, float& out) { return ReadFloat(v, out); }
-    static json Write(float v) { return v; }
-};
-template <>
-struct ValueTraits<std::string> {
-    static std::string Expected() { return "a string"; }
-    static bool Read(const json& v, std::string& out) {
-        if (!v.is_string()) return false;
-        out = v.get<std::string>();
-        return true;
-    }
-    static json Write(const std::string& v) { return v; }
-};
-template <>
-struct ValueTraits<Vector2> {
-    static std::string Expected() { return "a 2D vector [x, y]"; }
-    static bool Read(const json& v, Vector2& out) { return ReadVector(v, &out.x, 2, 2); }
-    static json Write(Vector2 v) { return json::array({v.x, v.y}); }
-};
-template <>
-struct ValueTraits<Vector3> {
-    static std::string Expected() { return "a 3D vector [x, y, z]"; }
-    static bool Read(const json& v, Vector3& out) { return ReadVector(v, &out.x, 3, 2); }
-    static json Write(Vector3 v) { return json::array({v.x, v.y, v.z}); }
-};
-template <>
-struct ValueTraits<Color> {
-    static std::string Expected() { return "a colour [r, g, b, a] or \"#RRGGBB[AA]\""; }
-    static bool Read(const json& v, Color& out) { return ReadColor(v, out); }
-    static json Write(Color v) { return json::array({v.r, v.g, v.b, v.a}); }
-};
+// The codecs below read and write JSON in Codecs.cpp; the templates only hand them what they need
+// to know of the C++ type, so a type's registration block compiles without the JSON library.
 
-template <class T>
-class ValueCodec final : public FieldCodec {
-public:
-    std::string Expected() const override { return ValueTraits<T>::Expected(); }
-    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
-        T decoded{};
-        if (!ValueTraits<T>::Read(value, decoded)) {
-            if (std::is_same_v<T, float> && value.is_number()) {
-                scope.Error(pointer,
-                            "expected a finite number, got " + value.dump() + ", which is beyond a float");
-                return {};
-            }
-            scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
-            return {};
-        }
-        return [decoded](void* field, InstantiationContext&) { *static_cast<T*>(field) = decoded; };
-    }
-    json Encode(const void* field, const WriteScope&) const override {
-        return ValueTraits<T>::Write(*static_cast<const T*>(field));
-    }
-};
-
-template <class E>
 class EnumCodec final : public FieldCodec {
 public:
-    std::string Expected() const override {
-        const auto& entries = EnumEntries<E>();
-        if (entries.empty()) return "an integer";
-        std::string names;
-        for (const auto& [name, value] : entries) names += (names.empty() ? "" : ", ") + std::string(name);
-        return "one of " + names;
-    }
-    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
-        E decoded{};
-        bool ok = false;
-        if (value.is_string()) {
-            for (const auto& [name, entry] : EnumEntries<E>()) {
-                if (name == value.get<std::string>()) {
-                    decoded = entry;
-                    ok = true;
-                }
-            }
-        } else if (value.is_number_integer()) {
-            decoded = static_cast<E>(value.get<int>());
-            ok = true;
-        }
-        if (!ok) {
-            scope.Error(pointer, "expected " + Expected() + ", got " + (value.is_string() ? "\"" + value.get<std::string>() + "\"" : JsonKindName(value)));
-            return {};
-        }
-        return [decoded](void* field, InstantiationContext&) { *static_cast<E*>(field) = decoded; };
-    }
-    json Encode(const void* field, const WriteScope&) const override {
-        E v = *static_cast<const E*>(field);
-        for (const auto& [name, entry] : EnumEntries<E>()) {
-            if (entry == v) return std::string(name);
-        }
-        return static_cast<int>(v);
-    }
+    using Entries = std::vector<std::pair<std::string_view, int>>;
+    using Store = void (*)(void* field, int value);
+    using Load = int (*)(const void* field);
+
+    EnumCodec(Entries entries, Store store, Load load) : _entries(std::move(entries)), _store(store), _load(load) {}
+    std::string Expected() const override;
+    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
+    json Encode(const void* field, const WriteScope& scope) const override;
+
+private:
+    Entries _entries;
+    Store _store;
+    Load _load;
 };
 
 template <class E>
-class ListCodec final : public FieldCodec {
-public:
-    std::string Expected() const override { return "an array of " + CodecFor<E>().Expected(); }
-    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
-        if (!value.is_array()) {
-            scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
-            return {};
-        }
-        // A faulty item is left out (its fault reported); its neighbours stay.
-        std::vector<FieldApply> items;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            FieldApply item = CodecFor<E>().Decode(value[i], scope, pointer + "/" + std::to_string(i));
-            if (item)
-                items.push_back(std::move(item));
-        }
-        return [items](void* field, InstantiationContext& context) {
-            auto& list = *static_cast<std::vector<E>*>(field);
-            list.clear();
-            list.resize(items.size());
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if constexpr (std::is_same_v<E, bool>) {
-                    // std::vector<bool> hands out proxies, not addresses.
-                    bool item = false;
-                    items[i](&item, context);
-                    list[i] = item;
-                } else {
-                    items[i](&list[i], context);
-                }
-            }
+const EnumCodec& EnumCodecFor() {
+    static const EnumCodec codec(
+        [] {
+            EnumCodec::Entries entries;
+            for (const auto& [name, value] : EnumEntries<E>()) entries.emplace_back(name, static_cast<int>(value));
+            return entries;
+        }(),
+        [](void* field, int value) { *static_cast<E*>(field) = static_cast<E>(value); },
+        [](const void* field) { return static_cast<int>(*static_cast<const E*>(field)); });
+    return codec;
+}
+
+// How a list codec reaches the items of a std::vector of one element type.
+struct ListAccess {
+    std::size_t (*size)(const void* list);
+    // Calls `use` with the address of an item (of a copy for std::vector<bool>, which has none).
+    void (*item)(const void* list, std::size_t index, const std::function<void(const void*)>& use);
+    // Replaces the items with new ones made by the decoded steps.
+    void (*fill)(void* list, const std::vector<FieldApply>& items, InstantiationContext& context);
+};
+
+template <class E>
+ListAccess ListAccessFor() {
+    ListAccess access;
+    access.size = [](const void* list) { return static_cast<const std::vector<E>*>(list)->size(); };
+    if constexpr (std::is_same_v<E, bool>) {
+        access.item = [](const void* list, std::size_t index, const std::function<void(const void*)>& use) {
+            const bool item = (*static_cast<const std::vector<bool>*>(list))[index];
+            use(&item);
+        };
+    } else {
+        access.item = [](const void* list, std::size_t index, const std::function<void(const void*)>& use) {
+            use(&(*static_cast<const std::vector<E>*>(list))[index]);
         };
     }
-    json Encode(const void* field, const WriteScope& scope) const override {
-        json out = json::array();
-        for (const auto& item : *static_cast<const std::vector<E>*>(field)) out.push_back(CodecFor<E>().Encode(&item, scope));
-        return out;
-    }
+    access.fill = [](void* field, const std::vector<FieldApply>& items, InstantiationContext& context) {
+        auto& list = *static_cast<std::vector<E>*>(field);
+        list.clear();
+        list.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if constexpr (std::is_same_v<E, bool>) {
+                // std::vector<bool> hands out proxies, not addresses.
+                bool item = false;
+                items[i](&item, context);
+                list[i] = item;
+            } else {
+                items[i](&list[i], context);
+            }
+        }
+    };
+    return access;
+}
+
+class ListCodec final : public FieldCodec {
+public:
+    ListCodec(const FieldCodec& element, ListAccess access) : _element(element), _access(access) {}
+    std::string Expected() const override;
+    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
+    json Encode(const void* field, const WriteScope& scope) const override;
+
+private:
+    const FieldCodec& _element;
+    ListAccess _access;
 };
 
 // A record: a plain struct with registered fields, written as a JSON object.
@@ -243,40 +193,46 @@ TargetRules RulesFor(std::string expected) {
 bool DecodeTarget(const json& value, LoadScope& scope, const std::string& pointer, const TargetRules& rules,
                   ResolvedTarget& out);
 
-template <class T>
-class RefCodec final : public FieldCodec {
+// A Ref<T> field, or an InterfaceSlot<I> field (any asset or component implementing I).
+class ReferenceCodec final : public FieldCodec {
 public:
-    std::string Expected() const override { return "a reference to " + DescribeType(typeid(T), "an object"); }
-    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
-        ResolvedTarget target;
-        if (!DecodeTarget(value, scope, pointer, RulesFor<T>(Expected()), target)) return {};
-        return [target](void* field, InstantiationContext& context) {
-            *static_cast<Ref<T>*>(field) = Ref<T>(dynamic_cast<T*>(target.Resolve(context)));
-        };
-    }
-    json Encode(const void* field, const WriteScope& scope) const override {
-        return scope.ReferenceTo(static_cast<const Ref<T>*>(field)->get());
-    }
+    struct Access {
+        std::type_index target = typeid(void);
+        bool interfaceSlot = false;
+        TargetRules (*rules)(std::string expected) = nullptr;
+        void (*store)(void* field, Object* object) = nullptr;
+        const Object* (*load)(const void* field) = nullptr;
+    };
+
+    explicit ReferenceCodec(Access access) : _access(access) {}
+    std::string Expected() const override;
+    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
+    json Encode(const void* field, const WriteScope& scope) const override;
+
+private:
+    Access _access;
 };
 
+template <class T>
+ReferenceCodec::Access RefAccess() {
+    ReferenceCodec::Access access;
+    access.target = typeid(T);
+    access.rules = &RulesFor<T>;
+    access.store = [](void* field, Object* object) { *static_cast<Ref<T>*>(field) = Ref<T>(dynamic_cast<T*>(object)); };
+    access.load = [](const void* field) -> const Object* { return static_cast<const Ref<T>*>(field)->get(); };
+    return access;
+}
+
 template <class I>
-class SlotCodec final : public FieldCodec {
-public:
-    std::string Expected() const override { return "a reference to an asset or component implementing " + DescribeType(typeid(I), "an interface"); }
-    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
-        ResolvedTarget target;
-        TargetRules rules = RulesFor<I>(Expected());
-        rules.assets = rules.components = true;
-        rules.templates = rules.gameObject = false;
-        if (!DecodeTarget(value, scope, pointer, rules, target)) return {};
-        return [target](void* field, InstantiationContext& context) {
-            static_cast<InterfaceSlot<I>*>(field)->Set(target.Resolve(context));
-        };
-    }
-    json Encode(const void* field, const WriteScope& scope) const override {
-        return scope.ReferenceTo(static_cast<const InterfaceSlot<I>*>(field)->object());
-    }
-};
+ReferenceCodec::Access SlotAccess() {
+    ReferenceCodec::Access access;
+    access.target = typeid(I);
+    access.interfaceSlot = true;
+    access.rules = &RulesFor<I>;
+    access.store = [](void* field, Object* object) { static_cast<InterfaceSlot<I>*>(field)->Set(object); };
+    access.load = [](const void* field) -> const Object* { return static_cast<const InterfaceSlot<I>*>(field)->object(); };
+    return access;
+}
 
 // ---- callback lists
 
@@ -287,7 +243,6 @@ struct AuthoredCallPlan {
     const OperationInfo* operation = nullptr;
     FixedArgument fixed;
     bool passesArguments = false;
-    nlohmann::json source;
 };
 
 bool DecodeCall(const json& value, LoadScope& scope, const std::string& pointer,
@@ -298,49 +253,42 @@ void InvokeFixed(Object& target, const OperationInfo& operation, const FixedArgu
 Ref<Object> ResolveFixedObject(const FixedArgument& fixed, const InstantiationContext& context);
 
 template <class... Args>
+void ApplyCallPlans(void* field, const std::vector<AuthoredCallPlan>& plans, InstantiationContext& context) {
+    auto& list = *static_cast<CallbackList<Args...>*>(field);
+    list.ClearAuthoredCalls();
+    for (const auto& plan : plans) {
+        Ref<Object> target(plan.target.Resolve(context));
+        const OperationInfo* operation = plan.operation;
+        if (plan.passesArguments) {
+            list.AddAuthoredCall([target, operation](Args... args) {
+                if (Object* object = target.get()) {
+                    void* argv[] = {const_cast<void*>(static_cast<const void*>(&args))..., nullptr};
+                    operation->invoke(*object, argv);
+                }
+            });
+        } else {
+            Ref<Object> fixedObject = ResolveFixedObject(plan.fixed, context);
+            FixedArgument fixed = plan.fixed;
+            list.AddAuthoredCall([target, operation, fixed, fixedObject](Args...) {
+                if (Object* object = target.get()) InvokeFixed(*object, *operation, fixed, fixedObject);
+            });
+        }
+    }
+}
+
 class CallbackCodec final : public FieldCodec {
 public:
+    using Apply = void (*)(void* field, const std::vector<AuthoredCallPlan>& plans, InstantiationContext& context);
+
+    CallbackCodec(std::vector<std::type_index> arguments, Apply apply) : _arguments(std::move(arguments)), _apply(apply) {}
     std::string Expected() const override { return "an array of calls {\"target\": ..., \"call\": name[, \"arg\": value]}"; }
-    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
-        if (!value.is_array()) {
-            scope.Error(pointer, "expected " + Expected() + ", got " + JsonKindName(value));
-            return {};
-        }
-        // A faulty call is left out (its fault reported); the other calls still run.
-        std::vector<AuthoredCallPlan> plans;
-        const std::vector<std::type_index> arguments = {std::type_index(typeid(std::decay_t<Args>))...};
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            AuthoredCallPlan plan;
-            if (DecodeCall(value[i], scope, pointer + "/" + std::to_string(i), arguments, plan))
-                plans.push_back(std::move(plan));
-        }
-        return [plans](void* field, InstantiationContext& context) {
-            auto& list = *static_cast<CallbackList<Args...>*>(field);
-            list.ClearAuthoredCalls();
-            for (const auto& plan : plans) {
-                Ref<Object> target(plan.target.Resolve(context));
-                const OperationInfo* operation = plan.operation;
-                if (plan.passesArguments) {
-                    list.AddAuthoredCall([target, operation](Args... args) {
-                        if (Object* object = target.get()) {
-                            void* argv[] = {const_cast<void*>(static_cast<const void*>(&args))..., nullptr};
-                            operation->invoke(*object, argv);
-                        }
-                    });
-                } else {
-                    Ref<Object> fixedObject = ResolveFixedObject(plan.fixed, context);
-                    FixedArgument fixed = plan.fixed;
-                    list.AddAuthoredCall([target, operation, fixed, fixedObject](Args...) {
-                        if (Object* object = target.get()) InvokeFixed(*object, *operation, fixed, fixedObject);
-                    });
-                }
-            }
-        };
-    }
-    json Encode(const void*, const WriteScope&) const override {
-        // The calls are compiled into functions at load; content keeps their source instead.
-        return json::array();
-    }
+    FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
+    // The calls are compiled into functions at load; content keeps their source instead.
+    json Encode(const void* field, const WriteScope& scope) const override;
+
+private:
+    std::vector<std::type_index> _arguments;
+    Apply _apply;
 };
 
 template <class T>
@@ -369,7 +317,8 @@ template <class T>
 struct IsCallbackList : std::false_type {};
 template <class... Args>
 struct IsCallbackList<CallbackList<Args...>> : std::true_type {
-    using Codec = CallbackCodec<Args...>;
+    static std::vector<std::type_index> Arguments() { return {std::type_index(typeid(std::decay_t<Args>))...}; }
+    static constexpr CallbackCodec::Apply kApply = &ApplyCallPlans<Args...>;
 };
 
 }  // namespace codec_detail
@@ -378,25 +327,24 @@ template <class T>
 const FieldCodec& CodecFor() {
     using namespace codec_detail;
     if constexpr (std::is_enum_v<T>) {
-        static const EnumCodec<T> codec;
-        return codec;
+        return EnumCodecFor<T>();
     } else if constexpr (IsVector<T>::value) {
-        static const ListCodec<typename IsVector<T>::Element> codec;
+        using Element = typename IsVector<T>::Element;
+        static const ListCodec codec(CodecFor<Element>(), ListAccessFor<Element>());
         return codec;
     } else if constexpr (IsRef<T>::value) {
-        static const RefCodec<typename IsRef<T>::Target> codec;
+        static const ReferenceCodec codec(RefAccess<typename IsRef<T>::Target>());
         return codec;
     } else if constexpr (IsSlot<T>::value) {
-        static const SlotCodec<typename IsSlot<T>::Interface> codec;
+        static const ReferenceCodec codec(SlotAccess<typename IsSlot<T>::Interface>());
         return codec;
     } else if constexpr (IsCallbackList<T>::value) {
-        static const typename IsCallbackList<T>::Codec codec;
+        static const CallbackCodec codec(IsCallbackList<T>::Arguments(), IsCallbackList<T>::kApply);
         return codec;
     } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
                          std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> ||
                          std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
-        static const ValueCodec<T> codec;
-        return codec;
+        return ValueCodec<T>();
     } else {
         static_assert(!IsSharedPtr<T>::value,
                       "a shared_ptr field needs the codec its type declares: include that type's header");

@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonDataFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/skeleton/SkeletonDataCache.h"
 
 namespace tarn {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClipCache.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Events/GameEventData.h"
 #include "Events/GameEventSO.h"
 #include "Game/Levels/LevelItem.h"
