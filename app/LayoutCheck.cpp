@@ -181,8 +181,7 @@ public:
             return;
         }
         for (int level = 0; level < levels->LevelsLength(); ++level) {
-            char screen[16];
-            std::snprintf(screen, sizeof screen, "level_%02d", level + 1);
+            const std::string screen = (level < 9 ? "level_0" : "level_") + std::to_string(level + 1);
             lastLevel->Save(level);
             managers.front()->OnPlayGameToHomeScreen();
             if (!WaitForAnswerRow()) {

@@ -1,5 +1,7 @@
 #include "engine/content/TemplateSpawner.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
