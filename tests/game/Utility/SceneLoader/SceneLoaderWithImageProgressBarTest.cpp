@@ -88,7 +88,9 @@ TEST_F(SceneLoaderTest, TheBarFollowsTheLoadAndIsSeenFullBeforeTheSceneComesIn) 
         std::vector<float> fills = StepUntilLoaded(Loaded() + 1);
         ASSERT_GE(fills.size(), static_cast<std::size_t>(c.minFrames));
         EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
-        if (c.readSeconds > 0) EXPECT_NEAR(fills[30], 0.9f * 30 / 60, 0.02f);
+        if (c.readSeconds > 0) {
+            EXPECT_NEAR(fills[30], 0.9f * 30 / 60, 0.02f);
+        }
         // At least the last 0.1 s before the scene came in was drawn with a full bar.
         EXPECT_FLOAT_EQ(fills[fills.size() - 6], 1.0f);
         EXPECT_FLOAT_EQ(fills.back(), 1.0f);
