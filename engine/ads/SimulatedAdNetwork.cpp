@@ -409,6 +409,12 @@ float SimulatedAdNetwork::AdaptiveBannerHeight(float width) const {
 
 const Screen* SimulatedAdNetwork::DeviceScreen() const { return _runtime ? _runtime->GetService<Screen>() : nullptr; }
 
+float SimulatedAdNetwork::ScreenDensity() const {
+    // A point is a 160 dpi pixel, so an ad has the same physical size on every device.
+    if (const Screen* screen = DeviceScreen(); screen && screen->dpi() > 0) return screen->dpi() / 160.0f;
+    return _config.screen.density.value;
+}
+
 Vector2 SimulatedAdNetwork::ScreenSizePixels() const {
     if (const Screen* screen = DeviceScreen()) return screen->size();
     return {_config.screen.widthPixels.value, _config.screen.heightPixels.value};

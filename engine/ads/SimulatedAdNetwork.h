@@ -54,8 +54,8 @@ struct AdRequest {
 // AdOverlay draws and taps them over the game from CurrentFullscreenAd() and AdViews().
 //
 // Screen. Installed in a runtime, the network places its ads on the runtime's Screen service (its
-// size and safe area) whenever there is one, so the ads sit where the game is drawn; the screen
-// of the config stands in without one. The density always comes from the config.
+// size, safe area and density: dpi over 160) whenever there is one, so the ads sit where the game
+// is drawn at the same physical size on every device; the screen of the config stands in without one.
 //
 // Banners and MRECs. Create makes the view (hidden) and loads a creative. Each creative counts one
 // impression (`revenuePaid`) the first time it is visible. While shown, a new creative is loaded
@@ -114,7 +114,8 @@ public:
     void ShowMRec(const std::string& adUnitId) override { SetViewShowing(AdFormat::MRec, adUnitId, true, "ShowMRec"); }
     void HideMRec(const std::string& adUnitId) override { SetViewShowing(AdFormat::MRec, adUnitId, false, "HideMRec"); }
 
-    float ScreenDensity() const override { return _config.screen.density.value; }
+    // Pixels per point: the runtime's Screen's (its dpi over 160), else the config's.
+    float ScreenDensity() const override;
     float AdaptiveBannerHeight(float width = -1) const override;
     Rect SafeArea() const override;
     // The screen ads are placed on, in pixels: the runtime's Screen, else the config's.

@@ -32,7 +32,7 @@ struct SimulatedAdFormatSettings {
     NonNegative refreshInterval{30};
 };
 
-// The device the simulated SDK places its ads on.
+// The device the simulated SDK places its ads on when the runtime has no Screen.
 struct SimulatedAdScreen {
     Positive widthPixels{1080};
     Positive heightPixels{2340};

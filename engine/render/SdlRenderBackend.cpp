@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/SdlFrameCommands.h"
+#include "engine/render/TriangleSplit.h"
 
 namespace tarn {
 
@@ -61,6 +62,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
       _frame(std::make_unique<SdlFrameCommands>()),
       _shown(std::make_unique<SdlFrameCommands>()) {
     TARN_ASSERT(renderer != nullptr, "a render backend needs a renderer");
+    SDL_RendererInfo info;
+    _softwareRasterizer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _ttfReady = TTF_Init() == 0;
     if (!_ttfReady) Log::Error(std::string("SDL2_ttf failed to start, text is not drawn: ") + TTF_GetError());
     _fontPaths[0] = DefaultFontPath(false);
@@ -257,6 +260,14 @@ void SdlRenderBackend::SubmitTriangles(TextureHandle texture, std::span<const Ve
         _vertexScratch[i] = {{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
     }
     TARN_ASSERT(texture.id <= static_cast<int>(_textures.size()), "a texture handle from another backend");
+    if (_softwareRasterizer && texture.IsValid()) {
+        int width = 0, height = 0;
+        if (SDL_Texture* loaded = _textures[texture.id - 1]) SDL_QueryTexture(loaded, nullptr, nullptr, &width, &height);
+        if (SplitForSoftware(_vertexScratch, indices, std::max(width, height), _splitVertices, _splitIndices)) {
+            _frame->AddTriangles(texture.id, _splitVertices, _splitIndices);
+            return;
+        }
+    }
     _frame->AddTriangles(texture.id, _vertexScratch, indices);
 }
 

@@ -134,6 +134,10 @@ private:
     std::uint64_t _frameIndex = 0;
     std::vector<SDL_Texture*> _textures;
     std::vector<SDL_Vertex> _vertexScratch;
+    // SDL's software rasteriser needs large textured triangles cut smaller (TriangleSplit).
+    bool _softwareRasterizer = false;
+    std::vector<SDL_Vertex> _splitVertices;
+    std::vector<int> _splitIndices;
     std::string _fontPaths[2];
     bool _fontFailed[2] = {false, false};
     std::unordered_map<int, CachedFont> _fonts;

@@ -116,8 +116,7 @@ TEST(GameLayoutCheckTest, AMovedPopupOrButtonGetsAPreciseLine) {
     }
 }
 
-// Enabled once the shipped screens fit every profile; until then it lists what does not.
-TEST(GameLayoutCheckTest, DISABLED_TheShippedScreensFitEveryProfile) {
+TEST(GameLayoutCheckTest, TheShippedScreensFitEveryProfile) {
     TempFolder folder;
     GameRun run = RunGame(folder, {"--check-layout"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;

@@ -256,7 +256,7 @@ TEST_F(AdOverlayTest, DrawsOverTheUiInTheUisFrame) {
     EXPECT_FALSE(null->InFrame());
 }
 
-// Without a Screen the network keeps the screen of its settings; with one, the Screen wins.
+// Without a Screen the network keeps the screen of its settings; with one, the Screen wins, density included.
 TEST(SimulatedAdNetworkDeviceScreenTest, TheSafeAreaAndSizeComeFromTheScreenWhenThereIsOne) {
     SimulatedAdNetworkConfig config = OverlayConfig();
     config.screen = {{1000}, {2000}, {2.5f}, {100}, {40}};
@@ -265,16 +265,19 @@ TEST(SimulatedAdNetworkDeviceScreenTest, TheSafeAreaAndSizeComeFromTheScreenWhen
         SimulatedAdNetwork& network = SimulatedAdNetwork::Install(runtime, config);
         EXPECT_EQ(network.SafeArea(), (Rect{0, 100, 1000, 1860})) << "the settings stand in";
         EXPECT_EQ(network.ScreenSizePixels(), (Vector2{1000, 2000}));
+        EXPECT_EQ(network.ScreenDensity(), 2.5f);
     }
     struct Case {
         DeviceProfile profile;
         Rect safeArea;  // from the top
+        float density;
         float bannerHeight;
     };
     const Case cases[] = {
-        {DeviceProfile::Phone(), {0, 96, 1080, 2241}, 50},
-        {DeviceProfile::Tablet(), {0, 0, 1536, 2048}, 50},
-        {{"wide", 2048, 1800, 264, 40, 20, 30, 10}, {30, 40, 2008, 1740}, 90},
+        {DeviceProfile::Phone(), {0, 96, 1080, 2241}, 2.5f, 50},
+        {DeviceProfile::Tablet(), {0, 0, 1536, 2048}, 1.65f, 90},
+        {DeviceProfile::PhoneSmall(), {0, 0, 720, 1280}, 2, 50},
+        {{"wide", 2048, 1800, 264, 40, 20, 30, 10}, {30, 40, 2008, 1740}, 1.65f, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile.name);
@@ -282,13 +285,15 @@ TEST(SimulatedAdNetworkDeviceScreenTest, TheSafeAreaAndSizeComeFromTheScreenWhen
         Screen::Of(runtime).SetProfile(c.profile);
         SimulatedAdNetwork& network = SimulatedAdNetwork::Install(runtime, config);
         EXPECT_EQ(network.SafeArea(), c.safeArea);
+        EXPECT_FLOAT_EQ(network.ScreenDensity(), c.density);
         EXPECT_EQ(network.AdaptiveBannerHeight(), c.bannerHeight);
         network.Initialise();
         network.CreateBanner(kBanner, BannerPosition::BottomCenter);
         network.CreateMRec(kMRec, 0, 0);
-        const Rect banner = network.FindAdView(kBanner)->PixelRect(2.5f);
+        const Rect banner = network.FindAdView(kBanner)->PixelRect(c.density);
         EXPECT_NEAR(banner.width, c.profile.width, 1e-2);
         EXPECT_NEAR(banner.yMax(), c.safeArea.yMax(), 1e-2) << "on the bottom edge of the Screen's safe area";
+        EXPECT_LE(network.FindAdView(kMRec)->PixelRect(c.density).width, c.profile.width) << "the MREC fits across";
     }
 }
 
@@ -301,7 +306,7 @@ TEST(SimulatedAdNetworkDeviceScreenTest, BannersFollowAScreenThatChanges) {
     EXPECT_NEAR(network.FindAdView(kBanner)->PixelRect(density).y, 96, 1e-2);
     Screen::Of(runtime).SetProfile(DeviceProfile::Tablet());
     runtime.Step(1.0 / 60);
-    const Rect banner = network.FindAdView(kBanner)->PixelRect(density);
+    const Rect banner = network.FindAdView(kBanner)->PixelRect(network.ScreenDensity());
     EXPECT_NEAR(banner.y, 0, 1e-2);
     EXPECT_NEAR(banner.width, 1536, 1e-2);
 }

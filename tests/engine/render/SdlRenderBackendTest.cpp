@@ -472,3 +472,52 @@ TEST_F(SdlRenderBackendTest, EveryWayOfRasterisingGivesTheSamePixels) {
     DrawScene(*reference, reference->LoadTexture(quadrants), 4, false);
     EXPECT_TRUE(SamePixels(*onRead->ReadFrame(), *reference->ReadFrame())) << "the last frame drawn is the one read";
 }
+
+TEST_F(SdlRenderBackendTest, LargeTexturedTrianglesFromALargeTextureKeepTheirPixels) {
+    // The software rasteriser works in 32-bit fixed point: a triangle's area times its texel
+    // coordinates overflows once both are a tablet screen's size, and it samples outside the texture.
+    constexpr int kSide = 1600;
+    backend = SdlRenderBackend::CreateOffscreen(1000, 1200);
+    ASSERT_NE(backend, nullptr);
+    const TextureHandle texture = backend->MadeTexture("big quadrants", [] {
+        Image image(kSide, kSide);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const bool right = x >= kSide / 2, bottom = y >= kSide / 2;
+                image.Set(x, y, bottom ? (right ? kWhite : kBlue) : (right ? kGreen : kRed));
+            }
+        }
+        return image;
+    });
+    // The two halves of a rectangle, drawn apart so that they are not taken for a copy of a rectangle.
+    const Color white = Color::White();
+    const std::vector<Vertex> upper = {
+        {{50, 50}, {0, 0}, white}, {{950, 50}, {1, 0}, white}, {{950, 1150}, {1, 1}, white}};
+    const std::vector<Vertex> lower = {
+        {{950, 1150}, {1, 1}, white}, {{50, 1150}, {0, 1}, white}, {{50, 50}, {0, 0}, white}};
+    backend->BeginFrame(1000, 1200, Color::Black());
+    backend->DrawTriangles(texture, upper);
+    backend->DrawTriangles(texture, lower);
+    backend->EndFrame();
+    Image frame = Frame();
+    struct Probe {
+        int x, y;
+        Rgba8 expected;
+    };
+    const Probe probes[] = {
+        {100, 100, kRed},   {900, 100, kGreen}, {100, 1100, kBlue}, {900, 1100, kWhite}, {480, 580, kRed},
+        {520, 620, kWhite}, {700, 300, kGreen}, {300, 900, kBlue},  {20, 20, kBlack},    {980, 1180, kBlack},
+    };
+    for (const Probe& p : probes)
+        EXPECT_PIXEL(frame, p.x, p.y, p.expected);
+    // Every pixel inside is one of the four colours, none is noise.
+    int noise = 0;
+    for (int y = 60; y < 1140; y += 7) {
+        for (int x = 60; x < 940; x += 7) {
+            const Rgba8 c = frame.At(x, y);
+            if (!Near(c, kRed) && !Near(c, kGreen) && !Near(c, kBlue) && !Near(c, kWhite))
+                ++noise;
+        }
+    }
+    EXPECT_EQ(noise, 0);
+}

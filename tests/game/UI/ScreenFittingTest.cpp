@@ -379,10 +379,10 @@ TEST_F(ScreenFittingTest, TheMRecClearanceFollowsTheAdsPointsWhateverTheCanvasSc
     const Case cases[] = {
         {"no network: the screen's dpi gives the density", tarn::DeviceProfile::Phone(), false,
          (159 + 325 * 2.5f) / (1080 / 1242.0f) + 30},
-        {"phone, 2.75 px per point, phone banner", tarn::DeviceProfile::Phone(), true,
-         (159 + 325 * 2.75f) / (1080 / 1242.0f) + 30},
-        {"tablet, same density, still a phone-wide banner", tarn::DeviceProfile::Tablet(), true,
-         325 * 2.75f / (2048 / 2208.0f) + 30},
+        {"phone: the network's points are the screen's, a phone banner", tarn::DeviceProfile::Phone(), true,
+         (159 + 325 * 2.5f) / (1080 / 1242.0f) + 30},
+        {"tablet: 1.65 px per point, a leaderboard banner", tarn::DeviceProfile::Tablet(), true,
+         (90 + 275) * 1.65f / (2048 / 2208.0f) + 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
