@@ -80,9 +80,7 @@ void BM_AutoplayPeakMemory(benchmark::State& state) {
     state.counters["peak_MiB"] = peakMiB;
     state.counters["exit_code"] = exitCode;
     for (std::size_t i = 0; i < levelPeaks.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "peak_MiB_level_%zu", i + 1);
-        state.counters[name] = levelPeaks[i];
+        state.counters["peak_MiB_level_" + std::to_string(i + 1)] = levelPeaks[i];
     }
     // How much the peak still grows after the third level: a cache that keeps its budget stays flat.
     if (levelPeaks.size() >= 3 && levelPeaks[2] > 0) state.counters["growth_after_level_3"] = peakMiB / levelPeaks[2] - 1;
