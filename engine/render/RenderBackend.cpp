@@ -194,18 +194,10 @@ TextureHandle RenderBackend::LoadTexture(const std::string& path, PixelSize rast
     auto found = _textureCache.find(key);
     if (found != _textureCache.end()) return found->second;
 
-    TextureSlot& slot = _textures.emplace_back();
+    TextureSlot slot;
     slot.path = path;
     slot.rasterSize = rasterSize;
-    const int id = static_cast<int>(_textures.size());
-    std::string error;
-    TextureHandle handle;
-    if (LoadSlot(id, error)) {
-        handle.id = id;
-    } else {
-        _textures.pop_back();
-        Log::Error("cannot load texture '" + path + "': " + error);
-    }
+    const TextureHandle handle = AddSlot(std::move(slot), "cannot load texture '" + path + "': ");
     _textureCache.emplace(std::move(key), handle);
     return handle;
 }
@@ -216,18 +208,24 @@ const TextureHandle* RenderBackend::FindMadeTexture(std::string_view key) const 
 }
 
 TextureHandle RenderBackend::AddMadeTexture(std::string key, std::function<Image()> make) {
-    TextureSlot& slot = _textures.emplace_back();
+    TextureSlot slot;
     slot.make = std::move(make);
+    const TextureHandle handle = AddSlot(std::move(slot), "cannot make texture '" + key + "': ");
+    _madeTextures.emplace(std::move(key), handle);
+    return handle;
+}
+
+TextureHandle RenderBackend::AddSlot(TextureSlot slot, const std::string& failure) {
+    _textures.push_back(std::move(slot));
     const int id = static_cast<int>(_textures.size());
     std::string error;
-    TextureHandle handle;
-    if (LoadSlot(id, error)) {
-        handle.id = id;
-    } else {
+    if (!LoadSlot(id, error)) {
         _textures.pop_back();
-        Log::Error("cannot make texture '" + key + "': " + error);
+        Log::Error(failure + error);
+        return {};
     }
-    _madeTextures.emplace(std::move(key), handle);
+    TextureHandle handle;
+    handle.id = id;
     return handle;
 }
 

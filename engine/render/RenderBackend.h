@@ -156,6 +156,8 @@ private:
     void DrawTrianglesChecked(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices);
     const TextureHandle* FindMadeTexture(std::string_view key) const;
     TextureHandle AddMadeTexture(std::string key, std::function<Image()> make);
+    // Adds a slot and loads its pixels; an empty handle (and `failure` + the reason logged) when they cannot be.
+    TextureHandle AddSlot(TextureSlot slot, const std::string& failure);
     bool LoadSlot(int id, std::string& error);
     // Loads an unloaded texture again and notes it as drawn in this frame; false if it cannot be drawn.
     bool UseTexture(TextureHandle texture);
