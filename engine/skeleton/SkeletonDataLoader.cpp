@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/JsonText.h"
 #include "engine/ui/ImageFileSize.h"
 
 namespace tarn {
@@ -35,16 +36,7 @@ std::string FormatNumber(float value) {
 }
 
 std::string Child(const std::string& pointer, std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
-    return pointer + "/" + escaped;
+    return pointer + "/" + EscapePointerToken(std::string(key));
 }
 
 std::string Child(const std::string& pointer, size_t index) {

@@ -9,10 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TempFolder.h"
+#include "tests/app/ContentCopy.h"
 #include "tests/app/GameRun.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using tarn::testing::ContentCopy;
 using tarn::testing::GameRun;
 using tarn::testing::ReadFileBytes;
 using tarn::testing::RunGame;
@@ -20,34 +22,6 @@ using tarn::testing::TempFolder;
 using tarn::testing::WriteFileBytes;
 
 namespace {
-
-// A copy of the shipped content in a temporary folder, for one edit that breaks it.
-class ContentCopy {
-public:
-    ContentCopy() { fs::copy(TARN_SOURCE_DIR "/content", root(), fs::copy_options::recursive); }
-
-    const TempFolder& folder() const { return _folder; }
-    fs::path root() const { return _folder / "content"; }
-    fs::path outside() const { return _folder.Path(); }
-
-    json Read(const std::string& file) const { return json::parse(ReadFileBytes(root() / file)); }
-    void Write(const std::string& file, const json& document) const {
-        WriteFileBytes(root() / file, document.dump(2));
-    }
-    void Set(const std::string& file, const std::string& pointer, const json& value) const {
-        json document = Read(file);
-        document[json::json_pointer(pointer)] = value;
-        Write(file, document);
-    }
-    void Replace(const std::string& file, const std::string& from, const std::string& to) const {
-        std::string text = ReadFileBytes(root() / file);
-        ASSERT_NE(text.find(from), std::string::npos) << file << " has no " << from;
-        WriteFileBytes(root() / file, text.replace(text.find(from), from.size(), to));
-    }
-
-private:
-    TempFolder _folder;
-};
 
 const std::string kIconSprite = "Sprites/Icons/icon_umbrella.json";
 const std::string kIcon = "art/icons/icon_umbrella.svg";

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "tests/app/ContentCopy.h"
 #include "tests/app/GameRun.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using tarn::testing::ContentCopy;
 using tarn::testing::GameRun;
-using tarn::testing::ReadFileBytes;
 using tarn::testing::RunGame;
 using tarn::testing::TempFolder;
-using tarn::testing::WriteFileBytes;
 
 namespace {
 
@@ -43,17 +43,6 @@ json& Child(json& root, const std::vector<std::string>& names) {
         at = next;
     }
     return *at;
-}
-
-// A copy of the shipped content with one template edited.
-fs::path EditedContent(const TempFolder& folder, const std::string& file,
-                       const std::function<void(json&)>& edit) {
-    const fs::path content = folder / "content";
-    fs::copy(fs::path(TARN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-    json document = json::parse(ReadFileBytes(content / file));
-    edit(document["root"]);
-    WriteFileBytes(content / file, document.dump(2));
-    return content;
 }
 
 }  // namespace
@@ -102,9 +91,12 @@ TEST(GameLayoutCheckTest, AMovedPopupOrButtonGetsAPreciseLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        const fs::path content = EditedContent(folder, c.file, c.edit);
-        GameRun run = RunGame(folder, {"--check-layout", "--device", "phone", "--content", content.string()});
+        ContentCopy content;
+        json document = content.Read(c.file);
+        c.edit(document["root"]);
+        content.Write(c.file, document);
+        GameRun run =
+            RunGame(content.folder(), {"--check-layout", "--device", "phone", "--content", content.root().string()});
         EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
         bool found = false;
         for (const std::string& line : Lines(run.out)) {
