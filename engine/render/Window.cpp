@@ -121,14 +121,37 @@ std::vector<WindowEvent> Window::PollEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // SDL also reports a touch as a mouse click; the finger events below carry it.
+                if (e.button.which == SDL_TOUCH_MOUSEID) continue;
                 out.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp;
                 out.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
                 out.button = e.button.button;
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
                 out.kind = WindowEvent::Kind::MouseMove;
                 out.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // And a mouse click as a touch, which the mouse events already carry.
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) continue;
+                // The first finger down is the pointer until it lifts; other fingers are ignored,
+                // as a game of taps has no gestures.
+                if (e.type == SDL_FINGERDOWN && !_pointerFinger) _pointerFinger = e.tfinger.fingerId;
+                if (!_pointerFinger || *_pointerFinger != e.tfinger.fingerId) continue;
+                if (e.type == SDL_FINGERUP) _pointerFinger.reset();
+                out.kind = e.type == SDL_FINGERDOWN ? WindowEvent::Kind::MouseDown
+                           : e.type == SDL_FINGERUP ? WindowEvent::Kind::MouseUp
+                                                    : WindowEvent::Kind::MouseMove;
+                // Finger positions are fractions of the window.
+                const PixelSize output = OutputSize();
+                out.position = {e.tfinger.x * static_cast<float>(output.width),
+                                e.tfinger.y * static_cast<float>(output.height)};
+                out.button = 1;
+                break;
+            }
             case SDL_KEYDOWN:
                 if (e.key.repeat) continue;
                 out.kind = WindowEvent::Kind::KeyDown;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,8 @@ private:
     SDL_Renderer* _renderer = nullptr;
     bool _videoStarted = false;
     bool _exposed = true;
+    // The finger that drives the pointer while it touches the screen.
+    std::optional<std::int64_t> _pointerFinger;
 };
 
 }  // namespace tarn

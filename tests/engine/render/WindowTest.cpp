@@ -181,3 +181,67 @@ TEST(WindowTest, SdlEventsBecomePlainWindowEvents) {
     EXPECT_EQ(events[6].key, Key::Other);
     EXPECT_EQ(events[7].kind, Kind::Quit);
 }
+
+// A phone reports each touch twice, as a finger and as a made-up mouse click; a desktop may
+// report a click as a made-up touch. Each must reach the game once, and one finger drives it.
+TEST(WindowTest, ATouchIsOnePointerPressWhateverSdlAlsoReports) {
+    EnvOverride driver("SDL_VIDEODRIVER", "dummy");
+    Window window;
+    Window::Settings settings;
+    settings.width = 400;
+    settings.height = 800;
+    settings.softwareRenderer = true;
+    ASSERT_TRUE(window.Open(settings));
+    window.PollEvents();
+    const PixelSize output = window.OutputSize();
+
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 7) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    };
+    auto mouse = [&](Uint32 type, Uint32 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    };
+    finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f);
+    mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 200, 200);  // the same touch as a mouse
+    finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f);                    // a second finger meanwhile
+    finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f);
+    finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 2, 0.8f, 0.8f);
+    finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 200, 400);
+    mouse(SDL_MOUSEBUTTONDOWN, 0, 40, 80);                       // a real mouse
+    finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);    // the same click as a touch
+    finger(SDL_FINGERDOWN, 4, 0.25f, 0.75f);                     // after the lift, a new finger leads
+
+    std::vector<WindowEvent> events = window.PollEvents();
+    using Kind = WindowEvent::Kind;
+    const float w = static_cast<float>(output.width), h = static_cast<float>(output.height);
+    struct Expected {
+        Kind kind;
+        Vector2 position;
+    };
+    const std::vector<Expected> expected = {{Kind::MouseDown, {0.5f * w, 0.25f * h}},
+                                            {Kind::MouseMove, {0.5f * w, 0.5f * h}},
+                                            {Kind::MouseUp, {0.5f * w, 0.5f * h}},
+                                            {Kind::MouseDown, {40, 80}},
+                                            {Kind::MouseDown, {0.25f * w, 0.75f * h}}};
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].kind) << "event " << i;
+        EXPECT_EQ(events[i].position, expected[i].position) << "event " << i;
+        EXPECT_EQ(events[i].button, 1) << "event " << i;
+    }
+}
