@@ -8,6 +8,7 @@
 #include "engine/analytics/LocalEventStore.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/render/FontMetrics.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ int DumpAnalytics(const std::string& file) {
 int main(int argc, char** argv) {
     AppOptions options;
     if (auto exitCode = AppOptions::Parse(argc, argv, options)) return *exitCode;
+    // The game's own fonts, so that text looks and measures the same on every machine.
+    tarn::FontMetrics::UseFontFolder(options.contentDir + "/fonts");
     if (!options.checkContent.empty()) return CheckContent(options.checkContent);
     if (options.checkLayout) return LayoutCheck::Run(options.contentDir, options.deviceGiven ? options.device : "");
     if (!options.dumpAnalytics.empty()) return DumpAnalytics(options.dumpAnalytics);

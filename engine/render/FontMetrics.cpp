@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/TextLayout.h"
@@ -29,17 +30,29 @@ FontMetrics::~FontMetrics() {
         TTF_Quit();
 }
 
+namespace {
+
+std::string& ShippedFontFolder() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+void FontMetrics::UseFontFolder(const std::string& folder) { ShippedFontFolder() = folder; }
+
 std::string FontMetrics::DefaultFontPath(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    const char* folders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-                             "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"};
-    for (const char* folder : folders) {
+    std::vector<std::string> folders = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                        "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
+    if (!ShippedFontFolder().empty()) folders.insert(folders.begin(), ShippedFontFolder());
+    for (const std::string& folder : folders) {
         std::error_code ignored;
-        std::string path = std::string(folder) + file;
+        std::string path = (std::filesystem::path(folder) / file).string();
         if (std::filesystem::is_regular_file(path, ignored))
             return path;
     }
-    return std::string(folders[0]) + file;
+    return (std::filesystem::path(folders.front()) / file).string();
 }
 
 TTF_Font* FontMetrics::Font(int size, bool bold) {

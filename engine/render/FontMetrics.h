@@ -35,6 +35,9 @@ public:
     Vector2 MeasureBlock(std::string_view text, int size, bool bold, bool wrap, float wrapWidth,
                          float lineSpacing);
 
+    // The font files the game ships (DejaVuSans.ttf, DejaVuSans-Bold.ttf), looked for in `folder`
+    // before the system's font folders; set before any text is measured or drawn.
+    static void UseFontFolder(const std::string& folder);
     static std::string DefaultFontPath(bool bold);
 
     static constexpr float kFallbackAdvancePerEm = 0.5f;
