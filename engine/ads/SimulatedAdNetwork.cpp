@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <exception>
 
 #include "engine/ads/SimulatedAdNetworkSettings.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Screen.h"
 
@@ -31,14 +31,7 @@ std::string PlacementName(const std::string& networkName, AdFormat format) {
 }
 
 // The double closest to the float's shortest decimal text: 0.012f reports 0.012, not 0.0120000001.
-double DecimalOf(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    if (error != std::errc()) return value;
-    double decimal = value;
-    std::from_chars(text, end, decimal);
-    return decimal;
-}
+double DecimalOf(float value) { return ParseDecimal(ShortestText(value)).value_or(value); }
 
 }  // namespace
 

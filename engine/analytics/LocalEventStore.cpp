@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace tarn {
 
@@ -115,13 +115,7 @@ void AppendJsonNumber(std::string& out, double value) {
         out.append("null");
         return;
     }
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    if (error != std::errc{}) {
-        out.append("null");
-        return;
-    }
-    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    const std::string written = ShortestText(value);
     out.append(written);
     if (written.find_first_of(".e") == std::string_view::npos) out.append(".0");
 }

@@ -1,11 +1,11 @@
 #include "engine/device/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Input.h"
 
@@ -17,12 +17,7 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 constexpr const char* kActions = "expected tap, key, focus, pause or quit";
 
-std::optional<double> Number(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+std::optional<double> Number(const std::string& text) { return ParseDecimal(text); }
 
 std::string Joined(const std::vector<std::string>& words, std::size_t from) {
     std::string text;

@@ -3,10 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+
+#include "engine/core/NumberText.h"
 
 namespace tarn {
 
@@ -20,11 +21,7 @@ constexpr SqliteSchema kSchema{
     .probe = "SELECT key, kind, value FROM prefs LIMIT 0",
 };
 
-std::string FloatText(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
+std::string FloatText(float value) { return ShortestText(value); }
 
 bool IsSet(const char* variable) {
     return variable != nullptr && *variable != '\0';

@@ -1,7 +1,8 @@
 #include "Utility/StringBuilderUtility.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/NumberText.h"
 
 std::string& StringBuilderUtility::Builder() {
     static std::string sb = [] {
@@ -16,9 +17,7 @@ void StringBuilderUtility::AppendText(std::string& out, const TextValue& value) 
     if (const int* i = std::get_if<int>(&value)) {
         out += std::to_string(*i);
     } else if (const float* f = std::get_if<float>(&value)) {
-        char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, *f);
-        out.append(buffer, result.ptr);
+        out += tarn::ShortestText(*f);
     } else if (const auto* text = std::get_if<std::string_view>(&value)) {
         out += *text;
     }

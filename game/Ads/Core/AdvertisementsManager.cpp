@@ -1,13 +1,13 @@
 #include "Ads/Core/AdvertisementsManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 
 #include "engine/ads/AdMediationSdk.h"
 #include "engine/analytics/AnalyticsSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -16,11 +16,7 @@ namespace {
 std::string CodeText(const tarn::AdErrorInfo& errorInfo) { return std::string(tarn::AdErrorCodeName(errorInfo.code)); }
 
 // The shortest plain decimal that reads back as the same double ("0.0008", not "8e-04").
-std::string RevenueText(double revenue) {
-    char buffer[400];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, revenue, std::chars_format::fixed);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
+std::string RevenueText(double revenue) { return std::isfinite(revenue) ? tarn::ShortestFixedText(revenue) : "0"; }
 
 }  // namespace
 
