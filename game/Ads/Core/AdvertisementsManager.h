@@ -46,6 +46,8 @@ public:
     // The SDK has a rewarded video loaded for RewardedAdUnitId, so ShowRewardedAd would show one now.
     bool IsRewardAdsAvailable() const;
 
+    // Completes when the interstitial is closed, or at once when none is shown: ads removed, the
+    // cooldown running, no interstitial ready, or the one shown failed to display.
     void ShowInterstitial(CompletedCallBack completedCallBack);
     // With a failedCallBack, the request ends in exactly one of the two: the completion when the
     // video is closed (or at once with ads removed), the failure when no video is ready or it
