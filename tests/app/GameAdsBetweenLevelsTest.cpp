@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "support/TempFolder.h"
+#include "tests/app/ContentCopy.h"
+#include "tests/app/GameRun.h"
+#include "tests/app/TraceLines.h"
+
+// The full-screen ads a player meets outside the second chance: the interstitial between levels,
+// held back by the cooldown, and the app-open ad on coming back to the game.
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using tarn::testing::ContentCopy;
+using tarn::testing::Find;
+using tarn::testing::ReadTrace;
+using tarn::testing::RunGame;
+using tarn::testing::TempFolder;
+using tarn::testing::WriteFileBytes;
+
+std::vector<json> Trace(const TempFolder& folder, const fs::path& content, std::vector<std::string> args) {
+    const fs::path trace = folder / "out" / "trace.jsonl";
+    std::vector<std::string> all = {"--headless", "--content", content.string(), "--seed", "1",
+                                    "--prefs", (folder / "prefs.sqlite").string(), "--trace", trace.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const tarn::testing::GameRun run = RunGame(folder, all);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    return fs::exists(trace) ? ReadTrace(trace) : std::vector<json>{};
+}
+
+std::vector<double> Times(const std::vector<json>& events) {
+    std::vector<double> times;
+    for (const json& event : events) times.push_back(event["time"].get<double>());
+    return times;
+}
+
+// The shipped game with one cooldown for every level, short enough for a few levels to cross it.
+class InterstitialCooldown : public ::testing::Test {
+protected:
+    static constexpr double kCooldown = 20;
+
+    InterstitialCooldown() {
+        content.Set("Prefab/AdvertisementsManager.json", "/root/components/0/fields/_arrCooldownInterstitialDatas",
+                    json::array({{{"name", "all levels"}, {"cooldown", kCooldown}, {"minLevel", 0}, {"maxLevel", 9999}}}));
+    }
+    std::vector<json> PlayFiveLevels() {
+        return Trace(content.folder(), content.root(), {"--autoplay", "--levels", "5", "--wrong-rate", "0"});
+    }
+
+    ContentCopy content;
+};
+
+TEST_F(InterstitialCooldown, NextShowsAnInterstitialOnlyOnceTheCooldownSinceTheLastOneIsOver) {
+    const std::vector<json> trace = PlayFiveLevels();
+    const std::vector<double> shown = Times(Find(trace, "ad", {{"op", "ShowInterstitial"}}));
+    const std::vector<double> closed = Times(Find(trace, "ad", {{"hook", "OnAdHiddenEvent"}, {"format", "INTER"}}));
+    const std::vector<double> next = Times(Find(trace, "popup.hide", {{"id", "level_completed"}}));
+    const std::vector<double> wins = Times(Find(trace, "level.result", {{"won", true}}));
+    ASSERT_EQ(wins.size(), 5u);
+    ASSERT_GE(shown.size(), 2u) << "an interstitial after the cooldown, again";
+    ASSERT_EQ(closed.size(), shown.size()) << "autoplay closes each one";
+    EXPECT_GT(shown.front(), wins[1]) << "the first win goes on without an ad";
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i] - closed[i - 1], kCooldown) << "interstitial " << i;
+    int goneOnDuringCooldown = 0;
+    for (double at : next) {
+        for (double end : closed) goneOnDuringCooldown += at > end + 0.5 && at < end + kCooldown;
+    }
+    EXPECT_GE(goneOnDuringCooldown, 1) << "NEXT during the cooldown goes straight to the next level";
+    EXPECT_EQ(Find(trace, "level.load").size(), 5u) << "every NEXT led to a level, with or without an ad";
+}
+
+TEST_F(InterstitialCooldown, WithAdsRemovedNextNeverShowsOne) {
+    tarn::PreferenceStore::Open(content.folder() / "prefs.sqlite")->SetInt("remove_ads", 1);
+    const std::vector<json> trace = PlayFiveLevels();
+    EXPECT_EQ(Find(trace, "level.result", {{"won", true}}).size(), 5u);
+    EXPECT_TRUE(Find(trace, "ad", {{"op", "ShowInterstitial"}}).empty());
+}
+
+// The home screen left at 5 s and come back to after `away` seconds, with both notifications a
+// phone sends each way.
+std::vector<json> LeaveAndReturn(const TempFolder& folder, double away) {
+    const double back = 5 + away;
+    const std::string script = "AT 5 focus false\nAT 5.1 pause true\nAT " + std::to_string(back) + " pause false\nAT " +
+                               std::to_string(back + 0.1) + " focus true\n";
+    WriteFileBytes(folder / "away.txt", script);
+    return Trace(folder, TARN_SOURCE_DIR "/content",
+                 {"--scene", "Home", "--script", (folder / "away.txt").string(), "--seconds", std::to_string(back + 2)});
+}
+
+TEST(GameAppOpenAdTest, ComingBackAfterALongAbsenceShowsOneAppOpenAdAndAfterAShortOneNone) {
+    struct Case {
+        double away;
+        std::size_t ads;
+    };
+    for (const Case& c : {Case{29, 0}, Case{31, 1}, Case{90, 1}}) {
+        SCOPED_TRACE(c.away);
+        TempFolder folder;
+        const std::vector<json> trace = LeaveAndReturn(folder, c.away);
+        const std::vector<json> shown = Find(trace, "ad", {{"op", "ShowAppOpenAd"}});
+        EXPECT_EQ(shown.size(), c.ads);
+        if (!shown.empty()) EXPECT_GE(shown.front()["time"].get<double>(), 5 + c.away) << "on the return, not before";
+    }
+}
+
+}  // namespace
