@@ -365,8 +365,8 @@ namespace {
 // Screen points of the phone profile: the gameplay HUD's pause button and the pause popup's RESUME
 // and HOME.
 constexpr const char* kPause = "109 2032";
-constexpr const char* kResume = "540 1013";
-constexpr const char* kPauseHome = "540 848";
+constexpr const char* kResume = "540 1447";
+constexpr const char* kPauseHome = "540 1291";
 
 std::vector<json> Between(const std::vector<json>& trace, const json& first, const json& last) {
     std::vector<json> lines;
@@ -415,6 +415,9 @@ TEST(GameLoopTest, ALevelCanBePausedResumedAndLeftForTheHomeScreen) {
         EXPECT_EQ(stops[i]["frame"], shows[i]["frame"]);
         EXPECT_EQ(goes[i]["frame"], hides[i]["frame"]);
         EXPECT_TRUE(Find(paused, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty());
+        // The MREC fills the room left below the panel, and goes with it.
+        EXPECT_EQ(Find(played.trace, "ad", {{"op", "ShowMRec"}, {"frame", shows[i]["frame"]}}).size(), 1u);
+        EXPECT_EQ(Find(played.trace, "ad", {{"op", "HideMRec"}, {"frame", hides[i]["frame"]}}).size(), 1u);
     }
     const std::vector<json> afterResume = From(played.trace, "popup.hide", {{"id", "pause"}});
     EXPECT_FALSE(Find(afterResume, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty()) << "the level goes on";
