@@ -430,3 +430,39 @@ TEST(GameLoopTest, ALevelCanBePausedResumedAndLeftForTheHomeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game left at 4 s and come back to `away` seconds later, with both notifications a phone
+// sends each way; `playing` taps PLAY first.
+Played LeaveAndReturn(const TempFolder& folder, bool playing, double away) {
+    const double back = 4 + away;
+    std::string script = playing ? std::string("AT 1.0 tap ") + kPlay + "\n" : std::string();
+    script += "AT 4 focus false\nAT 4.05 pause true\nAT " + std::to_string(back) + " pause false\nAT " +
+              std::to_string(back + 0.05) + " focus true\n";
+    return PlayScript(folder, "away", script, back + 1);
+}
+
+}  // namespace
+
+TEST(GameLoopTest, ALevelLeftForAWhileComesBackPausedAndTheHomeScreenAsItWas) {
+    struct Case {
+        const char* name;
+        bool playing;
+        double away;
+        std::size_t pauses;
+    };
+    for (const Case& c : {Case{"a level, a glance away", true, 1, 0}, Case{"a level, away for a while", true, 4, 1},
+                          Case{"the home screen", false, 4, 0}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Played played = LeaveAndReturn(folder, c.playing, c.away);
+        ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+        const std::vector<json> shows = Find(played.trace, "popup.show", {{"id", "pause"}});
+        EXPECT_EQ(shows.size(), c.pauses);
+        if (!shows.empty()) EXPECT_GE(static_cast<double>(shows.front()["time"]), 4 + c.away) << "on the return";
+        int measured = 0;
+        for (const json& line : Find(played.trace, "log")) measured += line["text"].get<std::string>().rfind("Time in Background: ", 0) == 0;
+        EXPECT_EQ(measured, 2) << "each return notification measures the absence";
+    }
+}
