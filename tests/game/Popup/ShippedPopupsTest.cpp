@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Panel/CloseButton"},
                                 true},
                       PopupCase{"rate", {"Panel/CloseButton"}, true},
-                      PopupCase{"terms", {"Panel/LinkButton", "Panel/CloseButton"}, true}),
+                      PopupCase{"terms", {"Panel/LinkButton", "Panel/PrivacyButton", "Panel/CloseButton"}, true}),
     [](const auto& info) { return std::string(info.param.id); });
 
 struct ContinueCase {
@@ -303,6 +303,26 @@ TEST_F(ShippedPopupsTest, NextPlaysTheSavedNextLevelWithoutAdvancingItAgain) {
     Seconds(0.5);
     EXPECT_EQ(Stack(), std::vector<std::string>{});
     EXPECT_FALSE(completed.gameObject().activeSelf());
+}
+
+// From the second win on, NEXT puts an interstitial between the levels; the next level comes
+// when it is closed, and straight away while the cooldown runs.
+TEST_F(ShippedPopupsTest, FromTheSecondWinNextShowsAnInterstitialFirstThenPlaysTheNextLevel) {
+    session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(2);
+    int& nextLevels = Hear("Events/OnPlayNextLevel");
+    TarnPopup& completed = Open("level_completed");
+    Tap(completed, "Panel/NextButton");
+    EXPECT_EQ(Requests("ShowInterstitial").size(), 1u);
+    EXPECT_EQ(nextLevels, 0) << "not under the ad";
+    CloseAd();
+    EXPECT_EQ(nextLevels, 1);
+    Seconds(0.5);
+    EXPECT_EQ(Stack(), std::vector<std::string>{});
+
+    TarnPopup& again = Open("level_completed");
+    Tap(again, "Panel/NextButton");
+    EXPECT_EQ(Requests("ShowInterstitial").size(), 1u) << "the cooldown holds the next one back";
+    EXPECT_EQ(nextLevels, 2);
 }
 
 // The saved level as the win left it: the one after the won level.
@@ -441,13 +461,19 @@ TEST_F(ShippedPopupsTest, StarsLightUnderThePointerAndRateOpensTheStore) {
     EXPECT_EQ(Stack(), std::vector<std::string>{});
 }
 
-TEST_F(ShippedPopupsTest, TheTermsPanelOpensItsHttpsLinkAndCloses) {
+TEST_F(ShippedPopupsTest, TheTermsPanelOpensItsHttpsLinksAndCloses) {
     TarnPopup& terms = Open("terms");
     Tap(terms, "Panel/LinkButton");
+    Tap(terms, "Panel/PrivacyButton");
+    Tap(terms, "Panel/AdPartnerLink");
     const auto& requests = tarn::Application::Of(runtime()).urlRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].url.rfind("https://", 0), 0u) << requests[0].url;
-    EXPECT_TRUE(requests[0].accepted);
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.url.rfind("https://", 0), 0u) << request.url;
+        EXPECT_TRUE(request.accepted);
+    }
+    EXPECT_NE(requests[0].url, requests[1].url);
+    EXPECT_NE(requests[1].url, requests[2].url);
     Tap(terms, "Panel/CloseButton");
     EXPECT_EQ(Stack(), std::vector<std::string>{});
     Seconds(0.3);
