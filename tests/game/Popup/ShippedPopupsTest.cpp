@@ -56,6 +56,8 @@ protected:
         for (int i = 0; i < kLevels; ++i) levels.push_back({{"template", "Prefab/Popup/PopupGeneric"}});
         session.Write("Levels/LevelsContainer", Asset("LevelsContainerSO", {{"_levels", levels}}));
         tarn::Screen::Of(runtime()).SetProfile(tarn::DeviceProfile::Reference());
+        // The platform's app service (links, network state), there from the start as in the game.
+        tarn::Application::Of(runtime());
         audio = &tarn::AudioSystem::Install(runtime(), std::make_unique<tarn::SimulatedAudioDevice>());
         if (!rewardedFills) config.Format(tarn::AdFormat::Rewarded).fillRate = {0};
         LaunchReady();
@@ -478,6 +480,27 @@ TEST_F(ShippedPopupsTest, TheTermsPanelOpensItsHttpsLinksAndCloses) {
     EXPECT_EQ(Stack(), std::vector<std::string>{});
     Seconds(0.3);
     EXPECT_FALSE(terms.gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Offline, the terms panel says it cannot open its links instead of offering them; back online,
+// the next opening offers them again.
+TEST_F(ShippedPopupsTest, OfflineTheTermsPanelSaysSoInsteadOfOfferingLinks) {
+    tarn::Application& application = tarn::Application::Of(runtime());
+    const std::vector<std::string> links = {"Panel/LinkButton", "Panel/PrivacyButton", "Panel/AdPartnerLink"};
+    for (bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        application.SetInternetReachability(offline ? tarn::NetworkReachability::NotReachable
+                                                    : tarn::NetworkReachability::ViaCarrierDataNetwork);
+        TarnPopup& terms = Open("terms");
+        for (const std::string& link : links) EXPECT_EQ(Part(terms, link).activeSelf(), !offline) << link;
+        EXPECT_EQ(Part(terms, "Panel/OfflineNote").activeSelf(), offline);
+        container->HideLastPopup();
+        Seconds(0.3);
+    }
 }
 
 }  // namespace
