@@ -97,11 +97,13 @@ std::vector<json> LeaveAndReturn(const TempFolder& folder, double away) {
 TEST(GameAppOpenAdTest, ComingBackAfterALongAbsenceShowsOneAppOpenAdAndAfterAShortOneNone) {
     struct Case {
         double away;
+        bool adsRemoved;
         std::size_t ads;
     };
-    for (const Case& c : {Case{29, 0}, Case{31, 1}, Case{90, 1}}) {
-        SCOPED_TRACE(c.away);
+    for (const Case& c : {Case{29, false, 0}, Case{31, false, 1}, Case{90, false, 1}, Case{90, true, 0}}) {
+        SCOPED_TRACE(std::to_string(c.away) + (c.adsRemoved ? " s, ads removed" : " s"));
         TempFolder folder;
+        if (c.adsRemoved) tarn::PreferenceStore::Open(folder / "prefs.sqlite")->SetInt("remove_ads", 1);
         const std::vector<json> trace = LeaveAndReturn(folder, c.away);
         const std::vector<json> shown = Find(trace, "ad", {{"op", "ShowAppOpenAd"}});
         EXPECT_EQ(shown.size(), c.ads);

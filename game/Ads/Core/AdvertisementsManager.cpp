@@ -274,6 +274,8 @@ void AdvertisementsManager::LoadAppOpenAd() {
 }
 
 void AdvertisementsManager::ShowAppOpenAd() {
+    // The app-open ad greets every return to the game: a player who paid to remove ads must not get it.
+    if (IsRemoveAds()) return;
     tarn::AdMediationSdk* sdk = Sdk();
     if (sdk && sdk->IsAppOpenAdReady(AppOpenAdUnitId)) {
         sdk->ShowAppOpenAd(AppOpenAdUnitId);

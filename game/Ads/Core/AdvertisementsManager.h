@@ -54,6 +54,7 @@ public:
     // cannot be displayed. Without one, a request with no video ready keeps its completion for the
     // next close. A video that fails to display always ends its request.
     void ShowRewardedAd(CompletedCallBack completedCallBack, CompletedCallBack failedCallBack = nullptr);
+    // Shows the loaded app-open ad, if there is one and ads are not removed.
     void ShowAppOpenAd();
     // The wish is kept: asked before the SDK is ready, it is applied once the view exists. With
     // ads removed a show request hides the view instead.
