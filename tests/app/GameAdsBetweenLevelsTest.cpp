@@ -107,7 +107,9 @@ TEST(GameAppOpenAdTest, ComingBackAfterALongAbsenceShowsOneAppOpenAdAndAfterASho
         const std::vector<json> trace = LeaveAndReturn(folder, c.away);
         const std::vector<json> shown = Find(trace, "ad", {{"op", "ShowAppOpenAd"}});
         EXPECT_EQ(shown.size(), c.ads);
-        if (!shown.empty()) EXPECT_GE(shown.front()["time"].get<double>(), 5 + c.away) << "on the return, not before";
+        if (!shown.empty()) {
+            EXPECT_GE(shown.front()["time"].get<double>(), 5 + c.away) << "on the return, not before";
+        }
     }
 }
 

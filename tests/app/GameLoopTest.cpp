@@ -460,7 +460,9 @@ TEST(GameLoopTest, ALevelLeftForAWhileComesBackPausedAndTheHomeScreenAsItWas) {
         ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
         const std::vector<json> shows = Find(played.trace, "popup.show", {{"id", "pause"}});
         EXPECT_EQ(shows.size(), c.pauses);
-        if (!shows.empty()) EXPECT_GE(static_cast<double>(shows.front()["time"]), 4 + c.away) << "on the return";
+        if (!shows.empty()) {
+            EXPECT_GE(static_cast<double>(shows.front()["time"]), 4 + c.away) << "on the return";
+        }
         int measured = 0;
         for (const json& line : Find(played.trace, "log")) measured += line["text"].get<std::string>().rfind("Time in Background: ", 0) == 0;
         EXPECT_EQ(measured, 2) << "each return notification measures the absence";
