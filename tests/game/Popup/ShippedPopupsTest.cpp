@@ -360,6 +360,20 @@ INSTANTIATE_TEST_SUITE_P(Progress, ShippedLevelCompletedTest,
                                            DanceCase{kLevels, "Panel/DancerB", "Panel/DancerA",
                                                      {"level_completed", "levels_done"}, 1}));
 
+// The kid on the last panel jumps for joy, then waves on.
+TEST_F(ShippedPopupsTest, TheLevelsDoneKidCheersThenWaves) {
+    session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(kLevels);
+    Open("level_completed");
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"level_completed", "levels_done"}));
+    TarnPopup& done = *container->LastPopup();
+    auto* kid = Part(done, "Panel/Kid").GetComponent<tarn::SkeletonGraphic>();
+    ASSERT_TRUE(kid && kid->valid());
+    auto playing = [&] { return std::string(kid->AnimationState()->GetCurrent(0)->GetAnimation().Name()); };
+    EXPECT_EQ(playing(), "happy");
+    Seconds(3);
+    EXPECT_EQ(playing(), "wave");
+}
+
 TEST_F(ShippedPopupsTest, HomeOnTheLevelsDonePopupClosesEveryPopup) {
     session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(kLevels);
     Open("level_completed");
