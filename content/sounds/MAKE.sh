@@ -32,23 +32,6 @@ sox -R -V1 "$TMP/star_dry.wav" "$OUT/star.wav" reverb 40 50 80 remix - gain -n -
 
 S "$OUT/whoosh.wav" synth 0.45 pinknoise band 1400 1200 highpass 300 fade q 0.2 0.45 0.25 phaser 0.8 0.74 3 0.4 0.5 -t gain -n -6
 
-# ---- voices: the kid's giggles (a few "hee" syllables falling in pitch) ----
-giggle() { # name syllable-seconds gap-seconds start-hz...
-    local name=$1 len=$2 gap=$3; shift 3
-    local i=0 files=()
-    for hz in "$@"; do
-        local end=$((hz * 4 / 5))
-        S "$TMP/${name}_$i.wav" synth "$len" triangle "$hz:$end" synth "$len" sine amod 28 40 \
-            band "$((hz * 2))" 900 fade q 0.01 "$len" "$(awk "BEGIN{print $len*0.6}")" pad 0 "$gap"
-        files+=("$TMP/${name}_$i.wav"); i=$((i + 1))
-    done
-    sox -R -V1 "${files[@]}" "$TMP/${name}_dry.wav"
-    sox -R -V1 "$TMP/${name}_dry.wav" "$OUT/$name.wav" reverb 20 50 40 remix - gain -n -4
-}
-giggle giggle_1 0.09 0.05 820 780 740 690
-giggle giggle_2 0.07 0.04 980 900 980 860 800
-giggle giggle_3 0.12 0.07 700 760 640
-
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.
 # Every line of a song lasts the same number of steps, so the mixed tracks loop seamlessly.
@@ -135,3 +118,20 @@ line mhm 0.357 bell \
   3:2 7:2 10:4  8:2 7:2 5:4   2:2 5:2 7:2 10:2  7:6 r:2 \
   3:2 7:2 12:4  10:2 8:2 7:4   5:2 3:2 2:2 5:2  3:6 r:2
 sox -R -V1 -m -v 0.9 "$TMP/mhm.wav" -v 0.4 "$TMP/mhc.wav" -v 0.5 "$TMP/mhb.wav" -r 22050 -C 3 "$OUT/music_home.ogg" gain -n -7
+
+# ---- voices: the kid's giggles (a few "hee" syllables falling in pitch) ----
+giggle() { # name syllable-seconds gap-seconds start-hz...
+    local name=$1 len=$2 gap=$3; shift 3
+    local i=0 files=()
+    for hz in "$@"; do
+        local end=$((hz * 4 / 5))
+        S "$TMP/${name}_$i.wav" synth "$len" triangle "$hz:$end" synth "$len" sine amod 28 40 \
+            band "$((hz * 2))" 900 fade q 0.01 "$len" "$(awk "BEGIN{print $len*0.6}")" pad 0 "$gap"
+        files+=("$TMP/${name}_$i.wav"); i=$((i + 1))
+    done
+    sox -R -V1 "${files[@]}" "$TMP/${name}_dry.wav"
+    sox -R -V1 "$TMP/${name}_dry.wav" "$OUT/$name.wav" reverb 20 50 40 remix - gain -n -4
+}
+giggle giggle_1 0.09 0.05 820 780 740 690
+giggle giggle_2 0.07 0.04 980 900 980 860 800
+giggle giggle_3 0.12 0.07 700 760 640
