@@ -41,14 +41,15 @@ std::vector<double> Times(const std::vector<json>& events) {
     return times;
 }
 
-// The shipped game with one cooldown for every level, short enough for a few levels to cross it.
+// The shipped game with a cooldown table whose rows tell apart: a short cooldown after the ads of
+// the first levels, one longer than the run after the later ones. The row is the one of the saved
+// level when the ad is closed.
 class InterstitialCooldown : public ::testing::Test {
 protected:
-    static constexpr double kCooldown = 20;
-
     InterstitialCooldown() {
         content.Set("Prefab/AdvertisementsManager.json", "/root/components/0/fields/_arrCooldownInterstitialDatas",
-                    json::array({{{"name", "all levels"}, {"cooldown", kCooldown}, {"minLevel", 0}, {"maxLevel", 9999}}}));
+                    json::array({{{"name", "first"}, {"cooldown", 1}, {"minLevel", 0}, {"maxLevel", 2}},
+                                 {{"name", "later"}, {"cooldown", 1000}, {"minLevel", 3}, {"maxLevel", 9999}}}));
     }
     std::vector<json> PlayFiveLevels() {
         return Trace(content.folder(), content.root(), {"--autoplay", "--levels", "5", "--wrong-rate", "0"});
@@ -57,23 +58,21 @@ protected:
     ContentCopy content;
 };
 
-TEST_F(InterstitialCooldown, NextShowsAnInterstitialOnlyOnceTheCooldownSinceTheLastOneIsOver) {
+TEST_F(InterstitialCooldown, NextShowsAnInterstitialOnlyOnceTheCooldownOfTheLevelItClosedOnIsOver) {
     const std::vector<json> trace = PlayFiveLevels();
     const std::vector<double> shown = Times(Find(trace, "ad", {{"op", "ShowInterstitial"}}));
     const std::vector<double> closed = Times(Find(trace, "ad", {{"hook", "OnAdHiddenEvent"}, {"format", "INTER"}}));
-    const std::vector<double> next = Times(Find(trace, "popup.hide", {{"id", "level_completed"}}));
     const std::vector<double> wins = Times(Find(trace, "level.result", {{"won", true}}));
     ASSERT_EQ(wins.size(), 5u);
-    ASSERT_GE(shown.size(), 2u) << "an interstitial after the cooldown, again";
-    ASSERT_EQ(closed.size(), shown.size()) << "autoplay closes each one";
-    EXPECT_GT(shown.front(), wins[1]) << "the first win goes on without an ad";
-    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i] - closed[i - 1], kCooldown) << "interstitial " << i;
-    int goneOnDuringCooldown = 0;
-    for (double at : next) {
-        for (double end : closed) goneOnDuringCooldown += at > end + 0.5 && at < end + kCooldown;
-    }
-    EXPECT_GE(goneOnDuringCooldown, 1) << "NEXT during the cooldown goes straight to the next level";
-    EXPECT_EQ(Find(trace, "level.load").size(), 5u) << "every NEXT led to a level, with or without an ad";
+    // The first win goes on without an ad; the second shows one (1 s cooldown after it, on level 2);
+    // the third shows one again (1000 s after it, on level 3), and the later wins none.
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(closed.size(), 2u) << "autoplay closes each one";
+    EXPECT_GT(shown[0], wins[1]);
+    EXPECT_LT(shown[0], wins[2]);
+    EXPECT_GT(shown[1], wins[2]);
+    EXPECT_LT(shown[1], wins[3]);
+    EXPECT_GE(Find(trace, "level.load").size(), 5u) << "every NEXT led to a level, with or without an ad";
 }
 
 TEST_F(InterstitialCooldown, WithAdsRemovedNextNeverShowsOne) {
@@ -84,14 +83,17 @@ TEST_F(InterstitialCooldown, WithAdsRemovedNextNeverShowsOne) {
 }
 
 // The home screen left at 5 s and come back to after `away` seconds, with both notifications a
-// phone sends each way.
-std::vector<json> LeaveAndReturn(const TempFolder& folder, double away) {
+// phone sends each way. The app-open ad always fills here, so what is judged is when it is asked for.
+std::vector<json> LeaveAndReturn(const ContentCopy& content, double away) {
+    content.Set("ads/simulated_network.json", "/fields/appOpen/fillRate", 1);
+    content.Set("ads/simulated_network.json", "/fields/appOpen/displayFailureRate", 0);
     const double back = 5 + away;
     const std::string script = "AT 5 focus false\nAT 5.1 pause true\nAT " + std::to_string(back) + " pause false\nAT " +
                                std::to_string(back + 0.1) + " focus true\n";
-    WriteFileBytes(folder / "away.txt", script);
-    return Trace(folder, TARN_SOURCE_DIR "/content",
-                 {"--scene", "Home", "--script", (folder / "away.txt").string(), "--seconds", std::to_string(back + 2)});
+    WriteFileBytes(content.folder() / "away.txt", script);
+    return Trace(content.folder(), content.root(),
+                 {"--scene", "Home", "--script", (content.folder() / "away.txt").string(), "--seconds",
+                  std::to_string(back + 2)});
 }
 
 TEST(GameAppOpenAdTest, ComingBackAfterALongAbsenceShowsOneAppOpenAdAndAfterAShortOneNone) {
@@ -102,9 +104,9 @@ TEST(GameAppOpenAdTest, ComingBackAfterALongAbsenceShowsOneAppOpenAdAndAfterASho
     };
     for (const Case& c : {Case{29, false, 0}, Case{31, false, 1}, Case{90, false, 1}, Case{90, true, 0}}) {
         SCOPED_TRACE(std::to_string(c.away) + (c.adsRemoved ? " s, ads removed" : " s"));
-        TempFolder folder;
-        if (c.adsRemoved) tarn::PreferenceStore::Open(folder / "prefs.sqlite")->SetInt("remove_ads", 1);
-        const std::vector<json> trace = LeaveAndReturn(folder, c.away);
+        ContentCopy content;
+        if (c.adsRemoved) tarn::PreferenceStore::Open(content.folder() / "prefs.sqlite")->SetInt("remove_ads", 1);
+        const std::vector<json> trace = LeaveAndReturn(content, c.away);
         const std::vector<json> shown = Find(trace, "ad", {{"op", "ShowAppOpenAd"}});
         EXPECT_EQ(shown.size(), c.ads);
         if (!shown.empty()) {

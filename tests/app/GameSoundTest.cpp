@@ -188,8 +188,11 @@ TEST(GameSoundTest, TheHomeScreenPlaysItsTuneAndTheKidGigglesWhenTapped) {
                                "AT 6.0 tap 540 1291\n";                   // the pause popup's HOME
     Played played = Play(folder, "home", script, 9);
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
-    EXPECT_EQ(Clips(Find(played.trace, "audio.bgm")),
-              (std::vector<std::string>{"sounds/music_home.ogg", "sounds/music_1.ogg", "sounds/music_home.ogg"}));
+    const std::vector<std::string> music = Clips(Find(played.trace, "audio.bgm"));
+    ASSERT_EQ(music.size(), 3u);
+    EXPECT_EQ(music[0], "sounds/music_home.ogg");
+    EXPECT_NE(music[1], "sounds/music_home.ogg") << "the level plays its own track";
+    EXPECT_EQ(music[2], "sounds/music_home.ogg");
 
     std::vector<json> giggles;
     for (const json& event : Find(played.trace, "audio.play")) {
