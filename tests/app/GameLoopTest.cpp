@@ -365,8 +365,8 @@ namespace {
 // Screen points of the phone profile: the gameplay HUD's pause button and the pause popup's RESUME
 // and HOME.
 constexpr const char* kPause = "109 2032";
-constexpr const char* kResume = "540 1013";
-constexpr const char* kPauseHome = "540 848";
+constexpr const char* kResume = "540 1447";
+constexpr const char* kPauseHome = "540 1291";
 
 std::vector<json> Between(const std::vector<json>& trace, const json& first, const json& last) {
     std::vector<json> lines;
@@ -415,6 +415,9 @@ TEST(GameLoopTest, ALevelCanBePausedResumedAndLeftForTheHomeScreen) {
         EXPECT_EQ(stops[i]["frame"], shows[i]["frame"]);
         EXPECT_EQ(goes[i]["frame"], hides[i]["frame"]);
         EXPECT_TRUE(Find(paused, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty());
+        // The MREC fills the room left below the panel, and goes with it.
+        EXPECT_EQ(Find(played.trace, "ad", {{"op", "ShowMRec"}, {"frame", shows[i]["frame"]}}).size(), 1u);
+        EXPECT_EQ(Find(played.trace, "ad", {{"op", "HideMRec"}, {"frame", hides[i]["frame"]}}).size(), 1u);
     }
     const std::vector<json> afterResume = From(played.trace, "popup.hide", {{"id", "pause"}});
     EXPECT_FALSE(Find(afterResume, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty()) << "the level goes on";
@@ -427,3 +430,41 @@ TEST(GameLoopTest, ALevelCanBePausedResumedAndLeftForTheHomeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game left at 4 s and come back to `away` seconds later, with both notifications a phone
+// sends each way; `playing` taps PLAY first.
+Played LeaveAndReturn(const TempFolder& folder, bool playing, double away) {
+    const double back = 4 + away;
+    std::string script = playing ? std::string("AT 1.0 tap ") + kPlay + "\n" : std::string();
+    script += "AT 4 focus false\nAT 4.05 pause true\nAT " + std::to_string(back) + " pause false\nAT " +
+              std::to_string(back + 0.05) + " focus true\n";
+    return PlayScript(folder, "away", script, back + 1);
+}
+
+}  // namespace
+
+TEST(GameLoopTest, ALevelLeftForAWhileComesBackPausedAndTheHomeScreenAsItWas) {
+    struct Case {
+        const char* name;
+        bool playing;
+        double away;
+        std::size_t pauses;
+    };
+    for (const Case& c : {Case{"a level, a glance away", true, 1, 0}, Case{"a level, away for a while", true, 4, 1},
+                          Case{"the home screen", false, 4, 0}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Played played = LeaveAndReturn(folder, c.playing, c.away);
+        ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+        const std::vector<json> shows = Find(played.trace, "popup.show", {{"id", "pause"}});
+        EXPECT_EQ(shows.size(), c.pauses);
+        if (!shows.empty()) {
+            EXPECT_GE(static_cast<double>(shows.front()["time"]), 4 + c.away) << "on the return";
+        }
+        int measured = 0;
+        for (const json& line : Find(played.trace, "log")) measured += line["text"].get<std::string>().rfind("Time in Background: ", 0) == 0;
+        EXPECT_EQ(measured, 2) << "each return notification measures the absence";
+    }
+}
