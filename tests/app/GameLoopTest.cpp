@@ -90,7 +90,8 @@ std::map<std::string, int> Milestones(const std::vector<json>& trace) {
     std::map<std::string, int> sent;
     for (const json& line : Find(trace, "analytics")) {
         const std::string name = line["name"];
-        if (name.rfind("level_", 0) == 0) ++sent[name];
+        // The level's start, win and loss are reported every time, with parameters; milestones have none.
+        if (name.rfind("level_", 0) == 0 && line["params"].empty()) ++sent[name];
     }
     return sent;
 }
