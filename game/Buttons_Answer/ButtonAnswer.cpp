@@ -57,7 +57,9 @@ void ButtonAnswer::OnWatchVideoAnswerClicked() {
         if (!live || !live->_isWaitingForVideo || live->_setupCount != setup) return;
         live->_isWaitingForVideo = false;
         // Another answer may have been picked while the video was asked for.
-        if (live->IsAnswerArmed()) live->OnAnswerClicked();
+        if (!live->IsAnswerArmed()) return;
+        if (auto* trace = tarn::EventTrace::Of(live->runtime())) trace->Record("answer.video_watched");
+        live->OnAnswerClicked();
     };
     auto failed = [self, setup] {
         ButtonAnswer* live = self.get();
