@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +111,39 @@ void WritePrefs(const fs::path& file, const std::vector<std::pair<std::string, l
     sqlite3_close(db);
 }
 
+// The seconds the ad manager holds interstitials back after one closed while `lastLevel` was saved:
+// its authored cooldown table, else its default.
+double InterstitialCooldown(int lastLevel) {
+    const json manager = json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Prefab/AdvertisementsManager.json"));
+    std::optional<json> table;
+    auto search = [&](auto&& self, const json& node) -> void {
+        if (table || !node.is_structured()) return;
+        if (node.is_object() && node.contains("_arrCooldownInterstitialDatas")) {
+            table = node["_arrCooldownInterstitialDatas"];
+            return;
+        }
+        for (const json& child : node) self(self, child);
+    };
+    search(search, manager);
+    if (table) {
+        for (const json& row : *table) {
+            if (row.value("minLevel", 0) <= lastLevel && lastLevel <= row.value("maxLevel", 0)) return row.value("cooldown", 0.0);
+        }
+    }
+    return 20.0;
+}
+
+// Whether a level of the shipped content offers an answer that costs a video.
+bool ContentHasVideoAnswer() {
+    const std::regex video(R"re("(IsWatchRewardAds|video)"\s*:\s*true)re");
+    for (const auto& entry : fs::directory_iterator(TARN_SOURCE_DIR "/content/Levels")) {
+        if (std::regex_search(tarn::testing::ReadFileBytes(entry.path()), video)) return true;
+    }
+    return false;
+}
+
+std::string CaptureName(int level) { return (level < 10 ? "level_0" : "level_") + std::to_string(level) + ".png"; }
+
 // The values the game saved under `key`, in order.
 std::vector<std::string> Saved(const std::vector<json>& trace, const std::string& key) {
     std::vector<std::string> values;
@@ -116,13 +151,17 @@ std::vector<std::string> Saved(const std::vector<json>& trace, const std::string
     return values;
 }
 
+// One run over every level of the shipped content, with mistakes, hints and whatever ads come.
 TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds) {
     TempFolder folder;
-    Played played = Play(folder, "autoplay", {"--autoplay", "--wrong-rate", "0.3"});
+    Played played = Play(folder, "autoplay", {"--autoplay", "--wrong-rate", "0.3", "--hint-rate", "0.3"});
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::size_t levels = static_cast<std::size_t>(LevelCount());
     ASSERT_GE(levels, 3u);
     EXPECT_EQ(LevelsLoaded(played.trace), AllLevels());
+    for (int index = 0; index < LevelCount(); ++index) {
+        EXPECT_EQ(Find(played.trace, "level.result", {{"index", index}, {"won", true}}).size(), 1u) << "level index " << index;
+    }
     EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), levels);
     EXPECT_EQ(Find(played.trace, "popup.show", {{"id", "level_completed"}}).size(), levels);
     ASSERT_EQ(Find(played.trace, "popup.show", {{"id", "levels_done"}}).size(), 1u);
@@ -133,8 +172,60 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     for (const auto& [name, count] : Milestones(played.trace)) EXPECT_EQ(count, 1) << name << " is sent once, even when retried";
     EXPECT_EQ(Milestones(played.trace).count("level_01_1"), 1u);
     for (int level = 1; level <= LevelCount(); ++level) {
-        const fs::path capture = folder / "autoplay" / "captures" / ("level_0" + std::to_string(level) + ".png");
+        const fs::path capture = folder / "autoplay" / "captures" / CaptureName(level);
         EXPECT_TRUE(fs::exists(capture)) << capture;
+    }
+
+    // Every stage of every level started and was answered right, each result in the stage in play.
+    std::map<int, std::set<int>> started, answeredRight;
+    std::optional<std::pair<int, int>> inPlay;
+    for (const json& line : played.trace) {
+        if (line["event"] == "stage.start") {
+            inPlay = {line["level"], line["stage"]};
+            started[inPlay->first].insert(inPlay->second);
+        } else if (line["event"] == "stage.result") {
+            const std::pair<int, int> stage{line["level"], line["stage"]};
+            EXPECT_EQ(inPlay, stage) << line.dump();
+            if (line["correct"] == true) answeredRight[stage.first].insert(stage.second);
+        }
+    }
+    EXPECT_EQ(started.size(), levels);
+    for (const auto& [level, stages] : started) {
+        EXPECT_EQ(*stages.rbegin(), static_cast<int>(stages.size())) << "level " << level << " starts its stages from 1 on";
+        EXPECT_EQ(answeredRight[level], stages) << "level " << level;
+    }
+
+    // The level's start, win and loss reach analytics every time, naming the level.
+    EXPECT_EQ(Find(played.trace, "analytics", {{"name", "level_start"}}).size(), LevelsLoaded(played.trace).size());
+    EXPECT_EQ(Find(played.trace, "analytics", {{"name", "level_lose"}}).size(),
+              Find(played.trace, "level.result", {{"won", false}}).size());
+    std::set<int> won;
+    for (const json& line : Find(played.trace, "analytics", {{"name", "level_win"}})) {
+        won.insert(static_cast<int>(line["params"]["level"].get<double>()));
+    }
+    std::set<int> levelNumbers;
+    for (const auto& entry : started) levelNumbers.insert(entry.first);
+    EXPECT_EQ(won, levelNumbers);
+
+    // No interstitial closer to the one before than the cooldown in force when that one closed.
+    int lastLevel = 0;
+    std::optional<double> closedAt;
+    double cooldown = 0;
+    for (const json& line : played.trace) {
+        if (line["event"] == "prefs" && line["key"] == "last_level") lastLevel = std::stoi(line["value"].get<std::string>());
+        if (line["event"] != "ad" || line.value("format", "") != "INTER") continue;
+        const double time = line["time"];
+        if (line.value("hook", "") == "OnAdHiddenEvent") {
+            closedAt = time;
+            cooldown = InterstitialCooldown(lastLevel);
+        } else if (line.value("hook", "") == "OnAdDisplayedEvent" && closedAt) {
+            EXPECT_GE(time - *closedAt + 0.05, cooldown) << "an interstitial at " << time << " s";
+        }
+    }
+
+    EXPECT_FALSE(Find(played.trace, "hint").empty()) << "a hint was taken";
+    if (ContentHasVideoAnswer()) {
+        EXPECT_FALSE(Find(played.trace, "answer.video_watched").empty()) << "a video answer was taken";
     }
 }
 
