@@ -210,11 +210,9 @@ void AutoplayDriver::DragList(tarn::GameObject& list, int wanted) {
 
 bool AutoplayDriver::CountdownRunning() const {
     std::vector<Tarn_Time::TimeLimited*> countdowns;
-    for (tarn::GameObject* root : RootsOf(_runtime))
-        CollectComponents(*root, countdowns);
+    for (tarn::GameObject* root : RootsOf(_runtime)) CollectComponents(*root, countdowns);
     return std::any_of(countdowns.begin(), countdowns.end(), [](const Tarn_Time::TimeLimited* countdown) {
-        return countdown->isActiveAndEnabled() && !countdown->paused() &&
-               countdown->elapsed() < countdown->timeLimit();
+        return countdown->isActiveAndEnabled() && !countdown->paused() && countdown->elapsed() < countdown->timeLimit();
     });
 }
 
@@ -222,8 +220,8 @@ void AutoplayDriver::DecideHint(bool timed) {
     _hintDecided = true;
     _wantHint = false;
     auto* hint = _runtime.FindObjectOfType<HintButton>();
-    if (!hint || timed)
-        return;
+    // No draw at all without hints, so that a run with none repeats the choices of one before hints.
+    if (!hint || timed || _options.hintRate <= 0) return;
     std::uniform_real_distribution<double> chance(0, 1);
     // A hint that costs a video is taken half as often.
     _wantHint = chance(_random) < _options.hintRate && (hint->FreeHints() > 0 || chance(_random) < 0.5);
@@ -231,21 +229,17 @@ void AutoplayDriver::DecideHint(bool timed) {
 
 std::optional<AutoplayDriver::Target> AutoplayDriver::HintTarget() {
     auto* hint = _runtime.FindObjectOfType<HintButton>();
-    if (!hint || hint->IsWaitingForVideo())
-        return std::nullopt;
+    if (!hint || hint->IsWaitingForVideo()) return std::nullopt;
     tarn::GameObject* button = FindDescendant(hint->gameObject(), "HintButton");
-    if (!button || !Interactable(*button))
-        return std::nullopt;
+    if (!button || !Interactable(*button)) return std::nullopt;
     return Target{button, {}, "HintButton"};
 }
 
 std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
     std::vector<ButtonAnswer*> answers;
-    for (tarn::GameObject* root : RootsOf(_runtime))
-        CollectComponents(*root, answers);
+    for (tarn::GameObject* root : RootsOf(_runtime)) CollectComponents(*root, answers);
     // A watch-video answer still armed after its tap, with no video asked for, had none to watch.
-    if (ButtonAnswer* tapped =
-            _videoAnswerTapped ? _videoAnswerTapped->GetComponent<ButtonAnswer>() : nullptr) {
+    if (ButtonAnswer* tapped = _videoAnswerTapped ? _videoAnswerTapped->GetComponent<ButtonAnswer>() : nullptr) {
         if (!tapped->IsWaitingForVideo() && tapped->IsAnswerArmed() && tapped->IsWatchRewardAds()) {
             _refusedVideoAnswers.push_back(_videoAnswerTapped);
             _videoAnswerTapped = nullptr;
@@ -261,8 +255,7 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
     bool waiting = false;
     for (ButtonAnswer* answer : answers) {
         waiting |= answer->IsWaitingForVideo();
-        if (answer->IsAnswerArmed() && Interactable(answer->gameObject()) && !refused(answer))
-            armed.push_back(answer);
+        if (answer->IsAnswerArmed() && Interactable(answer->gameObject()) && !refused(answer)) armed.push_back(answer);
     }
     if (armed.empty() || waiting) {
         if (armed.empty() && !waiting) {
@@ -273,28 +266,22 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
         return std::nullopt;
     }
     const bool timed = CountdownRunning();
-    if (!_hintDecided)
-        DecideHint(timed);
+    if (!_hintDecided) DecideHint(timed);
     if (_wantHint && !timed) {
-        if (std::optional<Target> hint = HintTarget())
-            return hint;
-        if (auto* button = _runtime.FindObjectOfType<HintButton>(); !button || !button->IsWaitingForVideo())
-            _wantHint = false;
+        if (std::optional<Target> hint = HintTarget()) return hint;
+        if (auto* button = _runtime.FindObjectOfType<HintButton>(); !button || !button->IsWaitingForVideo()) _wantHint = false;
         return std::nullopt;
     }
     tarn::GameObject* chosen = _chosenAnswer.get();
     bool stillArmed = false;
-    for (ButtonAnswer* answer : armed)
-        stillArmed |= &answer->gameObject() == chosen;
+    for (ButtonAnswer* answer : armed) stillArmed |= &answer->gameObject() == chosen;
     if (!stillArmed) {
         std::vector<ButtonAnswer*> right, wrong, pointed;
         for (ButtonAnswer* answer : armed) {
             (answer->GetButtonChoiceData().IsCorrectAnswer ? right : wrong).push_back(answer);
-            if (answer->IsHintVisible())
-                pointed.push_back(answer);
+            if (answer->IsHintVisible()) pointed.push_back(answer);
         }
-        const bool pickWrong = !wrong.empty() && (right.empty() || std::uniform_real_distribution<double>(
-                                                                       0, 1)(_random) < _options.wrongRate);
+        const bool pickWrong = !wrong.empty() && (right.empty() || std::uniform_real_distribution<double>(0, 1)(_random) < _options.wrongRate);
         // A player who took the hint follows the hand.
         std::vector<ButtonAnswer*>& pool = !pointed.empty() ? pointed : pickWrong ? wrong : right;
         chosen = &pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(_random)]->gameObject();
@@ -302,8 +289,7 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
     }
     const bool correct = chosen->GetComponent<ButtonAnswer>()->GetButtonChoiceData().IsCorrectAnswer;
     Target target{chosen, {}, correct ? "right answer" : "wrong answer"};
-    if (timed)
-        target.settle = kTimedSettleSeconds;
+    if (timed) target.settle = kTimedSettleSeconds;
     return target;
 }
 

@@ -55,8 +55,8 @@ TEST_P(GameGoldenTest, HomeAnswerRowAndOopsMatchTheirGoldens) {
     Capture(folder, {"--headless", "--device", device, "--scene", "Home", "--seed", "1", "--seconds", "1.1"},
             kHomeShots);
     Capture(folder,
-            {"--headless", "--device", device, "--scene", "Home", "--autoplay", "--wrong-rate", "1", "--seed",
-             "1", "--levels", "1", "--seconds", "7"},
+            {"--headless", "--device", device, "--scene", "Home", "--autoplay", "--wrong-rate", "1", "--hint-rate",
+             "0", "--seed", "1", "--levels", "1", "--seconds", "7"},
             kPlayShots);
     if (HasFatalFailure())
         return;

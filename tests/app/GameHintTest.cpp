@@ -126,25 +126,15 @@ TEST(GameHintTest, AHintVideoThatCannotBeWatchedGivesNoHintAndTheLevelPlaysOn) {
 // A copy of the content whose first level's first right answer costs a video.
 void MakeFirstRightAnswerAVideo(const ContentCopy& content) {
     json level = content.Read("Levels/Level_01.json");
-    bool done = false;
-    auto mark = [&](auto&& self, json& node) -> void {
-        if (done) return;
-        if (node.is_object() && node.contains("_arrButtonsChoiceData")) {
-            for (json& answer : node["_arrButtonsChoiceData"]) {
-                if (answer.value("IsCorrectAnswer", false)) {
-                    answer["IsWatchRewardAds"] = true;
-                    done = true;
-                }
-            }
+    ASSERT_FALSE(level["stages"].empty());
+    for (json& answer : level["stages"][0]["answers"]) {
+        if (answer.value("right", false)) {
+            answer["video"] = true;
+            content.Write("Levels/Level_01.json", level);
             return;
         }
-        if (node.is_structured()) {
-            for (json& child : node) self(self, child);
-        }
-    };
-    mark(mark, level);
-    ASSERT_TRUE(done) << "Level_01 has a right answer";
-    content.Write("Levels/Level_01.json", level);
+    }
+    FAIL() << "Level_01's first stage has no right answer";
 }
 
 TEST(GameHintTest, AVideoAnswerIsTakenOnceItsVideoIsClosed) {
