@@ -211,12 +211,14 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     double cooldown = 0;
     for (const json& line : played.trace) {
         if (line["event"] == "prefs" && line["key"] == "last_level") lastLevel = std::stoi(line["value"].get<std::string>());
-        if (line["event"] != "ad" || line.value("format", "") != "INTER") continue;
+        if (line["event"] != "ad") continue;
         const double time = line["time"];
-        if (line.value("hook", "") == "OnAdHiddenEvent") {
+        const bool shown = line.value("op", "") == "ShowInterstitial" ||
+                           (line.value("hook", "") == "OnAdDisplayedEvent" && line.value("format", "") == "INTER");
+        if (line.value("hook", "") == "OnAdHiddenEvent" && line.value("format", "") == "INTER") {
             closedAt = time;
             cooldown = InterstitialCooldown(lastLevel);
-        } else if (line.value("hook", "") == "OnAdDisplayedEvent" && closedAt) {
+        } else if (shown && closedAt) {
             EXPECT_GE(time - *closedAt + 0.05, cooldown) << "an interstitial at " << time << " s";
         }
     }
