@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -131,11 +130,16 @@ double InterstitialCooldown(int lastLevel) {
     return 20.0;
 }
 
-// Whether a level of the shipped content offers an answer that costs a video.
-bool ContentHasVideoAnswer() {
-    const std::regex video(R"re("(IsWatchRewardAds|video)"\s*:\s*true)re");
-    for (const auto& entry : fs::directory_iterator(TARN_SOURCE_DIR "/content/Levels")) {
-        if (std::regex_search(tarn::testing::ReadFileBytes(entry.path()), video)) return true;
+// Whether a level of the shipped content has a right answer that costs a video: autoplay cannot win
+// that stage without watching it.
+bool ContentHasRightVideoAnswer() {
+    for (const fs::path& file : tarn::testing::LevelFiles()) {
+        const json level = tarn::testing::ReadLevelFile(file);
+        for (const json& stage : level.value("stages", json::array())) {
+            for (const json& answer : stage.value("answers", json::array())) {
+                if (answer.value("right", false) && answer.value("video", false)) return true;
+            }
+        }
     }
     return false;
 }
@@ -224,7 +228,7 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     }
 
     EXPECT_FALSE(Find(played.trace, "hint").empty()) << "a hint was taken";
-    if (ContentHasVideoAnswer()) {
+    if (ContentHasRightVideoAnswer()) {
         EXPECT_FALSE(Find(played.trace, "answer.video_watched").empty()) << "a video answer was taken";
     }
 }
