@@ -28,7 +28,6 @@ const std::map<std::string, std::string> kNotForContent = {
 // Game classes that the shipped content does not use yet: the levels and screens that put them to
 // work are on their way. Empty this list as they arrive.
 const std::map<std::string, std::string> kNotUsedByContentYet = {
-    {"AnalyticsLogEvent", "level start, win and loss events"},
     {"AndroidPermissionPostNotifcations", "the notification-permission ask"},
     {"AppBackgroundTimeTracker", "the app-open ad on return"},
     {"BoolContainerSO", "a level using the containers"},
