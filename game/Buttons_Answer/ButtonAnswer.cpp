@@ -54,7 +54,9 @@ void ButtonAnswer::OnWatchVideoAnswerClicked() {
     auto self = tarn::Ref<ButtonAnswer>(this);
     auto watched = [self, setup] {
         ButtonAnswer* live = self.get();
-        if (!live || !live->_isWaitingForVideo || live->_setupCount != setup) return;
+        if (!live) return;
+        live->_onVideoEndEvent.Invoke();
+        if (!live->_isWaitingForVideo || live->_setupCount != setup) return;
         live->_isWaitingForVideo = false;
         // Another answer may have been picked while the video was asked for.
         if (!live->IsAnswerArmed()) return;
@@ -63,11 +65,14 @@ void ButtonAnswer::OnWatchVideoAnswerClicked() {
     };
     auto failed = [self, setup] {
         ButtonAnswer* live = self.get();
-        if (!live || live->_setupCount != setup) return;
+        if (!live) return;
+        live->_onVideoEndEvent.Invoke();
+        if (live->_setupCount != setup) return;
         live->_isWaitingForVideo = false;
         if (auto* trace = tarn::EventTrace::Of(live->runtime())) trace->Record("answer.video_failed");
         live->_onVideoFailedEvent.Invoke();
     };
+    _onVideoStartEvent.Invoke();
     manager->ShowRewardedAd(watched, failed);
 }
 
@@ -124,6 +129,8 @@ TARN_REFLECT(ButtonAnswer, "ButtonAnswer") {
         .Field("_onSetupEvent", &ButtonAnswer::_onSetupEvent)
         .Field("_onDisableEvent", &ButtonAnswer::_onDisableEvent)
         .Field("_onVideoFailedEvent", &ButtonAnswer::_onVideoFailedEvent)
+        .Field("_onVideoStartEvent", &ButtonAnswer::_onVideoStartEvent)
+        .Field("_onVideoEndEvent", &ButtonAnswer::_onVideoEndEvent)
         .Operation("SetButtonStatus", &ButtonAnswer::SetButtonStatus)
         .Operation("OnAnswerClicked", &ButtonAnswer::OnAnswerClicked)
         .Operation("OnWatchVideoAnswerClicked", &ButtonAnswer::OnWatchVideoAnswerClicked)

@@ -24,6 +24,8 @@
 // An answer shown with the watch-video look costs a rewarded video: a click asks the ad manager for
 // one and the answer is taken only once the video is closed. A video that cannot be watched takes
 // nothing, leaves the button armed and runs _onVideoFailedEvent, so the player can be told.
+// _onVideoStartEvent and _onVideoEndEvent frame the video, so that content can hold the level's
+// time (a stage's countdown) while it plays.
 class ButtonAnswer : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 
@@ -71,6 +73,8 @@ private:
     tarn::CallbackList<> _onSetupEvent;
     tarn::CallbackList<> _onDisableEvent;
     tarn::CallbackList<> _onVideoFailedEvent;
+    tarn::CallbackList<> _onVideoStartEvent;
+    tarn::CallbackList<> _onVideoEndEvent;
     // One record for both channels heard: marking it ends both subscriptions.
     std::shared_ptr<Tarn_GameEvent::GameEventData> _secondChanceClickedEvent =
         std::make_shared<Tarn_GameEvent::GameEventData>();

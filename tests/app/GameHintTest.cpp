@@ -117,7 +117,7 @@ TEST(GameHintTest, AHintVideoThatCannotBeWatchedGivesNoHintAndTheLevelPlaysOn) {
     EXPECT_FALSE(Find(played.trace, "hint.video_failed").empty()) << "a hint was asked for by video";
     EXPECT_TRUE(Find(played.trace, "hint").empty());
     EXPECT_TRUE(Find(played.trace, "channel", {{"name", "Events/OnHintButtonChoice"}}).empty());
-    EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), 2u);
+    EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), 2u) << "time runs on after a failed video";
     for (std::size_t failed : IndexesOf(played.trace, "hint.video_failed")) {
         EXPECT_TRUE(StartsWith(NextTap(played.trace, failed), "tap right answer")) << "the hint is not asked for again";
     }
@@ -153,6 +153,11 @@ TEST(GameHintTest, AVideoAnswerIsTakenOnceItsVideoIsClosed) {
     const std::vector<json> channels = Find(Between(played.trace, watched[0], played.trace.size()), "channel");
     ASSERT_FALSE(channels.empty());
     EXPECT_EQ(channels.front()["name"], "Events/OnButtonAnswerClicked") << "the answer follows the video";
+    // The level's time (a stage's countdown with it) holds while the video plays.
+    const std::vector<json> asked = Find(before, "ad", {{"op", "ShowRewardedAd"}});
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NEAR(channels.front()["time"].get<double>(), asked.front()["time"].get<double>(), 0.02);
+    EXPECT_EQ(Find(played.trace, "time.pause", {{"paused", true}}).size(), Find(played.trace, "time.pause", {{"paused", false}}).size());
     EXPECT_EQ(Find(played.trace, "stage.result", {{"stage", 1}, {"correct", true}}).size(), 1u);
     EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), 1u);
 }
@@ -176,6 +181,10 @@ TEST(GameHintTest, AVideoAnswerWhoseVideoFailsLeavesThePlayerWhereTheyWere) {
     EXPECT_TRUE(StartsWith(NextTap(played.trace, failed[0]), "tap wrong answer"))
         << "the row is still up and armed; the failed answer is not pressed again at once";
     EXPECT_TRUE(Find(played.trace, "stage.result", {{"stage", 1}, {"correct", true}}).empty());
+    const std::vector<json> results = Find(Between(played.trace, failed[0], played.trace.size()), "stage.result");
+    ASSERT_FALSE(results.empty());
+    EXPECT_GT(results.front()["time"].get<double>(), played.trace[failed[0]]["time"].get<double>() + 0.5)
+        << "the level's time runs on after the failed video";
 }
 
 }  // namespace

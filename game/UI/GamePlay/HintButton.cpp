@@ -71,14 +71,20 @@ void HintButton::OnHintClicked() {
     auto self = tarn::Ref<HintButton>(this);
     auto watched = [self, row] {
         HintButton* live = self.get();
-        if (!live || !live->_isWaitingForVideo || live->_rowShown != row)
+        if (!live)
+            return;
+        live->_onVideoEndEvent.Invoke();
+        if (!live->_isWaitingForVideo || live->_rowShown != row)
             return;
         live->_isWaitingForVideo = false;
         live->GiveHint();
     };
     auto failed = [self, row] {
         HintButton* live = self.get();
-        if (!live || live->_rowShown != row)
+        if (!live)
+            return;
+        live->_onVideoEndEvent.Invoke();
+        if (live->_rowShown != row)
             return;
         live->_isWaitingForVideo = false;
         if (live->_button)
@@ -87,6 +93,7 @@ void HintButton::OnHintClicked() {
             trace->Record("hint.video_failed");
         live->_onVideoFailedEvent.Invoke();
     };
+    _onVideoStartEvent.Invoke();
     manager->ShowRewardedAd(watched, failed);
 }
 
@@ -134,5 +141,7 @@ TARN_REFLECT(HintButton, "HintButton") {
         .Field("_videoHolder", &HintButton::_videoHolder)
         .Field("_onHintEvent", &HintButton::_onHintEvent)
         .Field("_onVideoFailedEvent", &HintButton::_onVideoFailedEvent)
+        .Field("_onVideoStartEvent", &HintButton::_onVideoStartEvent)
+        .Field("_onVideoEndEvent", &HintButton::_onVideoEndEvent)
         .Operation("OnHintClicked", &HintButton::OnHintClicked);
 }

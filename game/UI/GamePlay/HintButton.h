@@ -20,6 +20,8 @@
 // hint channel, at the cost of one of the saved free hints while any are left and of a rewarded
 // video after that; its face shows the hints left, or the video badge once there are none. A video
 // that cannot be watched gives no hint and runs _onVideoFailedEvent, so the player can be told.
+// _onVideoStartEvent and _onVideoEndEvent frame the video, so that content can hold the level's
+// time (a stage's countdown) while it plays.
 class HintButton : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 
@@ -53,6 +55,8 @@ private:
     tarn::Ref<tarn::GameObject> _videoHolder;
     tarn::CallbackList<> _onHintEvent;
     tarn::CallbackList<> _onVideoFailedEvent;
+    tarn::CallbackList<> _onVideoStartEvent;
+    tarn::CallbackList<> _onVideoEndEvent;
 
     bool _isShown = false;
     bool _isWaitingForVideo = false;
