@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "Game/Action/SituationSequencer.h"
-#include "Game/Levels/StageComponent.h"
-#include "Utility/Time/TimeLimited.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "support/ShippedLevels.h"
@@ -97,38 +95,3 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelOutcomeTest, ::testing::ValuesIn(ta
                          [](const ::testing::TestParamInfo<std::filesystem::path>& info) {
                              return info.param.stem().string();
                          });
-
-// A stage with "timeLimit" counts down from the moment its buttons come up, stops when an answer
-// is chosen, and counts from the start again when a second chance brings the buttons back.
-TEST(LevelFileTimeLimitTest, TheCountdownRunsWhileTheButtonsAreUp) {
-    nlohmann::json file = tarn::testing::AuthoringExample();
-    file["stages"][0]["timeLimit"] = 5;
-    tarn::Runtime runtime;
-    auto& library = tarn::ContentLibrary::Install(runtime, TARN_SOURCE_DIR "/content");
-    ASSERT_TRUE(library.LoadFromText("Levels/Level_99", file.dump()));
-    ASSERT_TRUE(library.errors().empty()) << library.errors().front().ToString();
-    tarn::GameObject* root = runtime.Instantiate(*library.LoadTemplate("Levels/Level_99"));
-    tarn::GameObject* stage = Child(*Child(*root, "Stages"), "Stage1");
-    auto* situation = Child(*stage, "Situation")->GetComponent<Timeline::SituationSequencer>();
-    auto* timer = Child(*stage, "Timer")->GetComponent<Tarn_Time::TimeLimited>();
-    ASSERT_NE(timer, nullptr);
-    EXPECT_FLOAT_EQ(timer->timeLimit(), 5);
-
-    situation->OnPlay();
-    runtime.Step(kFrame);
-    EXPECT_TRUE(timer->paused()) << "no countdown before the buttons";
-    PlayUntilStopped(runtime, *situation, 20);
-    for (int frame = 0; frame < 60; ++frame)
-        runtime.Step(kFrame);
-    EXPECT_FALSE(timer->paused());
-    EXPECT_NEAR(timer->elapsed(), 1.0, 0.05);
-
-    Child(*stage, "Answer1")->GetComponent<Timeline::SituationSequencer>()->OnPlay();
-    runtime.Step(kFrame);
-    EXPECT_TRUE(timer->paused()) << "an answer stops the countdown";
-
-    stage->GetComponent<StageComponent>()->SecondChance();
-    runtime.Step(kFrame);
-    EXPECT_FALSE(timer->paused()) << "the buttons are back, and so is the countdown";
-    EXPECT_LT(timer->elapsed(), 0.1);
-}

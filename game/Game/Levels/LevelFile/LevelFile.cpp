@@ -175,7 +175,7 @@ void Steps(Context& context, StageBuild& stage, const json& steps, const std::st
     }
 }
 
-json Stage(Context& context, StageBuild& stage, const json& document) {
+json Stage(Context& context, StageBuild& stage, const json& document, const json* kidSkin) {
     const std::string& src = stage.pointer;
     CheckKeys(context, document, kStageKeys, src, "a stage");
     Member(context, document, "title", src, &json::is_string, "a name for people reading the file", false);
@@ -205,6 +205,7 @@ json Stage(Context& context, StageBuild& stage, const json& document) {
                 "exactly one step brings up the buttons ({\"at\": 3, \"buttons\": true}); " +
                     std::string(buttons == 0 ? "there is none" : "there are " + std::to_string(buttons)));
     }
+    (void)kidSkin;
 
     json answersData = json::array();
     json outcomeNodes = json::array();
@@ -325,16 +326,13 @@ json Stage(Context& context, StageBuild& stage, const json& document) {
     situationNode["components"][0]["fields"]["_restoreSituation"] = std::move(restore);
 
     const json situationRef = RefObject(stage.path + "/Situation", "Timeline.SituationSequencer");
-    json secondChance = json::array({Call(situationRef, "OnSecondChance")});
-    for (const json& call : stage.onSecondChance)
-        secondChance.push_back(call);
     json component = {{"type", "StageComponent"},
                       {"fields",
                        {{"_arrButtonsChoiceData", std::move(answersData)},
                         {"_onShowButtonsChoiceEvent", RefAsset("Events/OnShowButtonsChoice")},
                         {"_onResultAnswerEvent", RefAsset("Events/OnResultAnswer")},
                         {"_onSetupEvent", json::array({Call(situationRef, "OnPlay")})},
-                        {"_onSecondChanceEvent", std::move(secondChance)}}}};
+                        {"_onSecondChanceEvent", json::array({Call(situationRef, "OnSecondChance")})}}}};
     json children = json::array({std::move(situationNode)});
     for (auto& node : outcomeNodes)
         children.push_back(std::move(node));
@@ -386,6 +384,7 @@ void Expand(const json& document, json& expanded, tarn::ContentExpansion& expans
                       {"_animationName", "idle"},
                       {"_loop", true},
                       {"_sortingOrder", 10}};
+    const json* kidSkin = nullptr;
     if (const json* kid = Member(context, document, "kid", "", &json::is_object,
                                  "{\"x\": -7.5, \"skin\": \"skin_a\"}", false)) {
         CheckKeys(context, *kid, kKidKeys, "/kid", "the kid");
@@ -394,6 +393,7 @@ void Expand(const json& document, json& expanded, tarn::ContentExpansion& expans
         if (const json* skin =
                 Member(context, *kid, "skin", "/kid", &json::is_string, "the name of a skin", false)) {
             kidFields["_initialSkinName"] = *skin;
+            kidSkin = skin;
         }
     }
     expansion.MapPointer("/root/children/1", "/kid");
@@ -423,7 +423,7 @@ void Expand(const json& document, json& expanded, tarn::ContentExpansion& expans
             stage.nodePointer = "/root/children/3/children/" + std::to_string(stage.index);
             stage.sounds = &sounds;
             expansion.MapPointer(stage.nodePointer, src);
-            stageNodes.push_back(Stage(context, stage, (*stages)[i]));
+            stageNodes.push_back(Stage(context, stage, (*stages)[i], kidSkin));
             stageRefs.push_back(RefObject(stage.path, "StageComponent"));
         }
     }

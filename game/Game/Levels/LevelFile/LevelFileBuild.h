@@ -52,10 +52,8 @@ struct StageBuild {
     std::map<std::string, Prop> props;
     // Extra child nodes after the props (timers, camera senders), each with its file place.
     std::vector<std::pair<json, std::string>> extraNodes;
-    // Calls made when the buttons come up, when they come up again after a second chance, and at
-    // the start of every outcome.
+    // Calls made when the buttons come up, and at the start of every outcome.
     std::vector<json> onButtons;
-    std::vector<json> onSecondChance;
     std::vector<json> onOutcome;
     std::set<std::string>* sounds = nullptr;
 };

@@ -27,7 +27,6 @@ void AddTimeLimit(const Context& context, StageBuild& stage, const json& seconds
     stage.extraNodes.emplace_back(std::move(node), pointer);
     const json timer = RefObject(stage.path + "/Timer", "TimeLimited");
     stage.onButtons.push_back(Call(timer, "Play"));
-    stage.onSecondChance.push_back(Call(timer, "Play"));
     stage.onOutcome.push_back(Call(timer, "Stop"));
 }
 

@@ -473,11 +473,10 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
             context.Error(here, "expected true");
             return false;
         }
-        // Before the pause at the buttons: the sequence stops there until an answer.
-        for (const json& call : stage.onButtons)
-            add(at, CallbackStep(at, call));
         add(at,
             {{"time", at}, {"kind", "ShowChoiceButton"}, {"showChoiceButton", {{"showChoiceButton", true}}}});
+        for (const json& call : stage.onButtons)
+            add(at, CallbackStep(at, call));
     }
     return true;
 }
