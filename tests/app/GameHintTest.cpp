@@ -146,17 +146,19 @@ TEST(GameHintTest, AVideoAnswerIsTakenOnceItsVideoIsClosed) {
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::vector<std::size_t> watched = IndexesOf(played.trace, "answer.video_watched");
     ASSERT_EQ(watched.size(), 1u);
-    const std::vector<json> before = Between(played.trace, 0, watched[0]);
-    EXPECT_TRUE(Find(before, "channel", {{"name", "Events/OnButtonAnswerClicked"}}).empty()) << "nothing is answered before";
-    EXPECT_EQ(Find(before, "ad", {{"op", "ShowRewardedAd"}}).size(), 1u);
-    EXPECT_EQ(Find(before, "ad", {{"hook", "OnAdHiddenEvent"}, {"format", "REWARDED"}}).size(), 1u);
+    // The ask that was watched: an earlier tap may have found no video ready and answered otherwise.
+    std::size_t asked = watched[0];
+    while (asked > 0 && !(played.trace[asked].value("event", "") == "ad" && played.trace[asked].value("op", "") == "ShowRewardedAd"))
+        --asked;
+    ASSERT_EQ(played.trace[asked].value("op", ""), "ShowRewardedAd");
+    const std::vector<json> during = Between(played.trace, asked, watched[0]);
+    EXPECT_TRUE(Find(during, "channel", {{"name", "Events/OnButtonAnswerClicked"}}).empty()) << "nothing is answered meanwhile";
+    EXPECT_EQ(Find(during, "ad", {{"hook", "OnAdHiddenEvent"}, {"format", "REWARDED"}}).size(), 1u);
     const std::vector<json> channels = Find(Between(played.trace, watched[0], played.trace.size()), "channel");
     ASSERT_FALSE(channels.empty());
     EXPECT_EQ(channels.front()["name"], "Events/OnButtonAnswerClicked") << "the answer follows the video";
     // The level's time (a stage's countdown with it) holds while the video plays.
-    const std::vector<json> asked = Find(before, "ad", {{"op", "ShowRewardedAd"}});
-    ASSERT_FALSE(asked.empty());
-    EXPECT_NEAR(channels.front()["time"].get<double>(), asked.front()["time"].get<double>(), 0.02);
+    EXPECT_NEAR(channels.front()["time"].get<double>(), played.trace[asked]["time"].get<double>(), 0.02);
     EXPECT_EQ(Find(played.trace, "time.pause", {{"paused", true}}).size(), Find(played.trace, "time.pause", {{"paused", false}}).size());
     EXPECT_EQ(Find(played.trace, "stage.result", {{"stage", 1}, {"correct", true}}).size(), 1u);
     EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), 1u);

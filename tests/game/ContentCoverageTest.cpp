@@ -21,45 +21,27 @@ const std::map<std::string, std::string> kNotForContent = {
     {"TarnAnimation", "the base of the animation components; content uses its kinds"},
     {"TarnTweenAnimation", "the base of the tween kinds; content uses the kinds"},
     {"UIScrollItem", "the base of the scroll lists' item views; content uses LevelItem"},
-    {"Tarn_Time.AppBackgroundTimeTracker",
-     "the twin of AppBackgroundTimeTracker (Ads/Core) that only adds a log line; content uses that one"},
 };
 
 // Game classes that the shipped content does not use yet: the levels and screens that put them to
 // work are on their way. Empty this list as they arrive.
 const std::map<std::string, std::string> kNotUsedByContentYet = {
-    {"AndroidPermissionPostNotifcations", "the notification-permission ask"},
-    {"AppBackgroundTimeTracker", "the app-open ad on return"},
     {"BoolContainerSO", "a level using the containers"},
     {"CameraFollowTarget", "the wide scene the camera follows"},
     {"CameraSendFollowTargetData", "the wide scene the camera follows"},
-    {"CheckNetworkConnection", "the offline notice"},
-    {"CustomCallbackList", "a level using the scene event helpers"},
-    {"DestroyByTime", "a level using the destroy helpers"},
-    {"DestroySceneObject", "a level using the destroy helpers"},
     {"FloatSaveAndLoadSO", "a saved float setting"},
-    {"IOSTrackingTransparency", "the tracking prompt"},
     {"IntContainerSO", "a level using the containers"},
     {"LocalAdsObj", "the game's own local ad"},
     {"OpenLocalAds", "the game's own local ad"},
-    {"OpenLink", "the links of the settings"},
-    {"OpenURL", "the links of the settings"},
-    {"RotateLoop", "a spinning prop or badge"},
     {"ScrollerNewList", "the scroll list adapters"},
     {"ScrollerSimple", "the scroll list adapters"},
     {"SetBoneNameFromGOName", "the skeleton players"},
     {"SkeletonAnimationController", "skeleton players with timed animation events"},
     {"SkeletonPlayAnimation", "the skeleton players"},
-    {"TarnTweenGraphicColor", "the other tween kinds"},
-    {"TarnTweenMoveAnchoredPosition", "the other tween kinds"},
-    {"TarnTweenMoveToTarget", "the other tween kinds"},
-    {"TarnTweenRotation", "the other tween kinds"},
     {"TarnTweenSpriteRendererColor", "the other tween kinds"},
     {"TimeLimited", "timed stages"},
     {"TimeLimitedText", "the countdown text of timed stages"},
     {"UIImageFillAmountImmediate", "the fill bar of timed stages"},
-    {"UISkeletonPlayAnimation", "the skeleton players"},
-    {"VisibleMrecInspector", "the MREC toggle"},
 };
 
 // The game's own component and asset types: those of the type registry outside the engine.
