@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Utility/Logger/GameLogger.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -120,6 +121,10 @@ void RestoreSituation::Restore() {
     if (!camera) return;
     camera->StopFollowing();
     camera->transform().SetPosition(cameraTweeningInforSeft.cameraCurrentPosition);
+    if (auto* trace = tarn::EventTrace::Of(camera->runtime())) {
+        trace->Record("camera.restore", {{"x", cameraTweeningInforSeft.cameraCurrentPosition.x},
+                                         {"y", cameraTweeningInforSeft.cameraCurrentPosition.y}});
+    }
     // The record lives in its sender; once that is gone there is nothing to follow again.
     if (_cameraFollow && _cameraFollowOwner) {
         camera->CameraTargetListener(Tarn_GameEvent::GameEventPayload::Of(*_cameraFollow, _cameraFollowOwner.get()));

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "Events/GameEventUtility.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 void CameraFollowTarget::CameraTargetListener(const Tarn_GameEvent::GameEventPayload& data) {
@@ -14,6 +17,10 @@ void CameraFollowTarget::CameraTargetListener(const Tarn_GameEvent::GameEventPay
     _dataOwned = data.owner() != nullptr;
     _currentVelocity = {};
     _smoothTime = record->smoothTimeMax;
+    if (auto* trace = tarn::EventTrace::Of(runtime())) {
+        const tarn::Transform* target = record->target.get();
+        trace->Record("camera.follow", {{"target", target ? target->gameObject().name() : std::string()}});
+    }
 }
 
 void CameraFollowTarget::ReturnHomeListener(const Tarn_GameEvent::GameEventPayload&) { ReturnHome(); }
