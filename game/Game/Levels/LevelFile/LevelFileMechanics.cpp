@@ -8,6 +8,10 @@ namespace LevelFile {
 namespace {
 
 constexpr const char* kCameraChannel = "Events/OnCameraTarget";
+// The gameplay camera's height in the home scene: a follow moves it sideways only.
+constexpr float kCameraY = -0.6f;
+// Eases in over about a quarter second, so a prop thrown fast still leads the view.
+constexpr float kFollowSmoothing = 0.25f;
 
 }  // namespace
 
@@ -20,19 +24,16 @@ void AddTimeLimit(const Context& context, StageBuild& stage, const json& seconds
         context.Error(pointer, "a time limit is a number of seconds above 0");
         return;
     }
-    json node = {
-        {"name", "Timer"},
-        {"components",
-         json::array({{{"type", "TimeLimited"}, {"fields", {{"TimeLimit", limit}, {"isPaused", true}}}}})}};
-    stage.extraNodes.emplace_back(std::move(node), pointer);
-    const json timer = RefObject(stage.path + "/Timer", "TimeLimited");
-    stage.onButtons.push_back(Call(timer, "Play"));
-    stage.onOutcome.push_back(Call(timer, "Stop"));
+    // The HUD's countdown reads the limit from the stage when the buttons come up.
+    stage.timeLimit = limit;
 }
 
 bool AddFollow(const Context& context, StageBuild& stage, const json& target, float time,
                const std::string& pointer, std::vector<TimedEvent>& events) {
-    json data = {{"target", nullptr}};
+    json data = {{"target", nullptr},
+                 {"onlyUsedOffsetY", true},
+                 {"smoothTimeMax", kFollowSmoothing},
+                 {"offset", json::array({0, kCameraY, 0})}};
     if (!target.is_null()) {
         if (!target.is_string() || !stage.props.count(target.get<std::string>())) {
             context.Error(pointer + "/follow",

@@ -191,7 +191,7 @@ bool ReadPoint(const Context& context, const json& value, const std::string& poi
 }
 
 bool CheckPicture(const Context& context, const json& value, const std::string& pointer, std::string& path,
-                  float* heightUnits) {
+                  float* heightUnits, float* widthUnits) {
     if (!value.is_string()) {
         context.Error(pointer, "expected the path of a picture (\"art/props/door.svg\"), got " +
                                    tarn::JsonKindName(value));
@@ -212,6 +212,8 @@ bool CheckPicture(const Context& context, const json& value, const std::string& 
     path = named;
     if (heightUnits)
         *heightUnits = static_cast<float>(size->height) / kPixelsPerUnit;
+    if (widthUnits)
+        *widthUnits = static_cast<float>(size->width) / kPixelsPerUnit;
     return true;
 }
 
