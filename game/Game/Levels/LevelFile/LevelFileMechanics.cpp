@@ -34,11 +34,15 @@ bool AddFollow(const Context& context, StageBuild& stage, const json& target, fl
                  {"onlyUsedOffsetY", true},
                  {"smoothTimeMax", kFollowSmoothing},
                  {"offset", json::array({0, kCameraY, 0})}};
-    if (!target.is_null()) {
+    if (target.is_string() && target.get<std::string>() == "Kid") {
+        // The kid stays where the last stage left it, so a stage on a wide scene may start by
+        // bringing the camera to it.
+        data["target"] = RefObject(kKidPath, "Transform");
+    } else if (!target.is_null()) {
         if (!target.is_string() || !stage.props.count(target.get<std::string>())) {
             context.Error(pointer + "/follow",
                           target.is_string()
-                              ? "no prop '" + target.get<std::string>() + "' in this stage"
+                              ? "no prop '" + target.get<std::string>() + "' in this stage (\"Kid\" is the kid)"
                               : "expected the name of a prop or null, got " + tarn::JsonKindName(target));
             return false;
         }
