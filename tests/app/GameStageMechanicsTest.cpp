@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShippedLevels.h"
 #include "support/TempFolder.h"
 #include "tests/app/ContentCopy.h"
 #include "tests/app/GameRun.h"
@@ -45,6 +46,28 @@ std::vector<json> From(const std::vector<json>& trace, const std::string& event,
         if (!Find({trace[i]}, event, fields).empty()) return {trace.begin() + static_cast<std::ptrdiff_t>(i), trace.end()};
     }
     return {};
+}
+
+// The level list's number (from 1) of the shipped level file `name`.
+int ListNumber(const std::string& name) {
+    const std::vector<fs::path> files = tarn::testing::LevelFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].filename() == name) return static_cast<int>(i) + 1;
+    }
+    ADD_FAILURE() << "no " << name;
+    return 1;
+}
+
+// The trace of autoplay choosing the shipped level file `name` in the level list.
+std::vector<json> Autoplay(const TempFolder& folder, const std::string& name, const std::vector<std::string>& more) {
+    const fs::path trace = folder / "trace.jsonl";
+    std::vector<std::string> args = {"--headless", "--seed", "1", "--prefs", (folder / "prefs.sqlite").string(),
+                                     "--trace", trace.string(), "--autoplay", "--pick-level",
+                                     std::to_string(ListNumber(name))};
+    args.insert(args.end(), more.begin(), more.end());
+    const tarn::testing::GameRun run = RunGame(folder, args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return fs::exists(trace) ? ReadTrace(trace) : std::vector<json>{};
 }
 
 // Gives the first stage of level 1 a time limit, in a level file or in an expanded level template.
@@ -97,6 +120,37 @@ TEST(GameStageMechanicsTest, AnAnswerInTimeStopsTheClock) {
     ASSERT_FALSE(Find(trace, "channel", {{"name", "Events/OnButtonAnswerClicked"}}).empty());
     EXPECT_TRUE(Find(trace, "stage.timeup").empty());
     EXPECT_TRUE(Find(trace, "popup.show", {{"id", "wrong"}}).empty()) << "the umbrella was right, in time";
+}
+
+// The long street: the camera follows the runaway ball two screens to the right; after the wrong
+// answer the retry shows the situation from there again, not from the start of the street.
+TEST(GameStageMechanicsTest, ASecondChanceOnTheWideStreetPutsTheCameraBackOnTheBall) {
+    TempFolder folder;
+    const std::vector<json> trace = Autoplay(folder, "Level_28.json", {"--wrong-rate", "1", "--seconds", "16"});
+    ASSERT_FALSE(Find(trace, "camera.follow", {{"target", "Ball"}}).empty());
+    const std::vector<json> afterLoss = From(trace, "popup.show", {{"id", "wrong"}});
+    ASSERT_FALSE(afterLoss.empty());
+    const std::vector<json> restored = Find(afterLoss, "camera.restore");
+    ASSERT_FALSE(restored.empty()) << "the retry restores the camera";
+    EXPECT_GT(restored[0]["x"].get<double>(), 15) << "where the ball went down the drain";
+    const std::vector<json> afterRestore = From(afterLoss, "camera.restore");
+    ASSERT_GE(afterRestore.size(), 2u);
+    EXPECT_EQ(afterRestore[1]["event"], "camera.follow");
+    EXPECT_EQ(afterRestore[1]["target"], "Ball") << "and follows the ball again";
+}
+
+// The snow day: the right answer of the first stage puts the coat on before the second stage.
+TEST(GameStageMechanicsTest, TheCoatGoesOnWithTheRightAnswerOnTheSnowDay) {
+    TempFolder folder;
+    const std::vector<json> trace = Autoplay(folder, "Level_29.json", {"--levels", "1"});
+    const std::vector<json> skins = Find(trace, "skeleton.skin");
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(skins[0]["object"], "Kid");
+    EXPECT_EQ(skins[0]["skin"], "coat");
+    const std::vector<json> starts = Find(trace, "channel", {{"name", "Events/OnStageStart"}});
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_LT(skins[0]["time"].get<double>(), starts[1]["time"].get<double>()) << "on before the second stage";
+    EXPECT_EQ(Find(trace, "level.result", {{"won", true}}).size(), 1u);
 }
 
 }  // namespace
