@@ -83,4 +83,50 @@ bool AddSkin(const Context& context, const json& skin, float time, const std::st
     return true;
 }
 
+bool AddAnimationCues(const Context& context, StageBuild& stage, const std::string& animation, bool loop,
+                      const json& cues, float time, const std::string& pointer, std::vector<TimedEvent>& events) {
+    if (!cues.is_array() || cues.empty()) {
+        context.Error(pointer, "expected a list of cues ([{\"at\": 0.5, \"sound\": \"bonk\"}]), got " +
+                                   tarn::JsonKindName(cues));
+        return false;
+    }
+    json records = json::array();
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        const std::string at = pointer + "/" + std::to_string(i);
+        const json& cue = cues[i];
+        if (!cue.is_object() || !cue.contains("at") || !cue.contains("sound") || cue.size() != 2) {
+            context.Error(at, "a cue is {\"at\": fraction of the animation from 0 to 1, \"sound\": name}");
+            return false;
+        }
+        float percent = 0;
+        if (!ReadNumber(context, cue["at"], at + "/at", percent))
+            return false;
+        if (percent < 0 || percent > 1) {
+            context.Error(at + "/at", "a cue's \"at\" is a fraction of the animation, from 0 to 1");
+            return false;
+        }
+        std::string sound;
+        if (!CheckSound(context, cue["sound"], at + "/sound", sound))
+            return false;
+        stage.sounds->insert(sound);
+        records.push_back(
+            {{"percent", percent},
+             {"response", json::array({Call(RefObject("Level/Sfx/" + sound, "PlayAudio"), "OnPlaySound")})}});
+    }
+    const std::string name = "Cues" + std::to_string(stage.extraNodes.size() + 1);
+    json node = {{"name", name},
+                 {"components",
+                  json::array({{{"type", "SkeletonPlayAnimation"},
+                                {"fields",
+                                 {{"_nameAnimation", animation},
+                                  {"_loopAnimation", loop},
+                                  {"_arrSkeletonAnimationEvents", std::move(records)},
+                                  {"_skeletonAnimation", RefObject(kKidPath, "SkeletonAnimation")}}}}})}};
+    stage.extraNodes.emplace_back(std::move(node), pointer);
+    events.push_back(
+        {time, CallbackStep(time, Call(RefObject(stage.path + "/" + name, "SkeletonPlayAnimation"), "OnPlay")),
+         pointer});
+    return true;
+}
+
 }  // namespace LevelFile

@@ -30,7 +30,7 @@ struct StepKind {
 const std::vector<StepKind>& StepKinds() {
     static const std::vector<StepKind> kinds = {
         {"walk", {"for"}},
-        {"anim", {"loop"}},
+        {"anim", {"loop", "cues"}},
         {"move", {"to", "for", "ease"}},
         {"scale", {"to", "for", "ease"}},
         {"turn", {"to", "for", "ease"}},
@@ -322,7 +322,13 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
             }
             loop = step["loop"].get<bool>();
         }
-        add(at, AnimationStep(at, index, loop));
+        if (step.contains("cues")) {
+            if (!AddAnimationCues(context, stage, value.get<std::string>(), loop, step["cues"], at,
+                                  pointer + "/cues", events))
+                return false;
+        } else {
+            add(at, AnimationStep(at, index, loop));
+        }
     } else if (action == "move" || action == "scale" || action == "turn") {
         const Prop* prop = FindTarget(context, stage, value, here, true);
         std::string ease;
