@@ -27,6 +27,7 @@ using tarn::testing::WriteFileBytes;
 // Phone screen points (origin bottom left): the home screen's PLAY and the wrong popup's CONTINUE.
 constexpr const char* kPlay = "540 409";
 constexpr const char* kContinue = "540 1189";
+constexpr const char* kPause = "125 2085";
 
 // The trace of a headless run of `content` from the home scene, driven by `script`.
 std::vector<json> PlayScript(const fs::path& content, const TempFolder& folder, const std::string& script, double seconds) {
@@ -120,6 +121,16 @@ TEST(GameStageMechanicsTest, AnAnswerInTimeStopsTheClock) {
     ASSERT_FALSE(Find(trace, "channel", {{"name", "Events/OnButtonAnswerClicked"}}).empty());
     EXPECT_TRUE(Find(trace, "stage.timeup").empty());
     EXPECT_TRUE(Find(trace, "popup.show", {{"id", "wrong"}}).empty()) << "the umbrella was right, in time";
+}
+
+TEST(GameStageMechanicsTest, ThePausePanelStopsTheClock) {
+    ContentCopy content;
+    LimitFirstStage(content, 2.5);
+    TempFolder folder;
+    const std::vector<json> trace = PlayScript(content.root(), folder,
+                                               std::string("AT 1.0 tap ") + kPlay + "\nAT 4.6 tap " + kPause + "\n", 9);
+    ASSERT_FALSE(Find(trace, "popup.show", {{"id", "pause"}}).empty());
+    EXPECT_TRUE(Find(trace, "stage.timeup").empty()) << "2.5 s passed on the clock of the game, not of the stage";
 }
 
 // The long street: the camera follows the runaway ball two screens to the right; after the wrong
