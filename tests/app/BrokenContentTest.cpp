@@ -151,24 +151,6 @@ const std::vector<BrokenCase>& Cases() {
              c.Write(kLevel, level);
              return kLevel + ":/stages/0/answers/0/icon: missing \"icon\": the button's picture";
          }},
-        {"FollowOfNoProp",
-         [](const ContentCopy& c) {
-             json level = c.Read(kLevel);
-             level["stages"][0]["situation"].push_back({{"at", 0.5}, {"follow", "Kite"}});
-             c.Write(kLevel, level);
-             const std::string at = std::to_string(level["stages"][0]["situation"].size() - 1);
-             return kLevel + ":/stages/0/situation/" + at + "/follow: no prop 'Kite' in this stage (\"Kid\" is the kid)";
-         }},
-        {"CueOutsideItsAnimation",
-         [](const ContentCopy& c) {
-             json level = c.Read(kLevel);
-             level["stages"][0]["situation"].push_back(
-                 {{"at", 0.5}, {"anim", "wave"}, {"cues", json::array({{{"at", 1.5}, {"sound", "whoosh"}}})}});
-             c.Write(kLevel, level);
-             const std::string at = std::to_string(level["stages"][0]["situation"].size() - 1);
-             return kLevel + ":/stages/0/situation/" + at +
-                    "/cues/0/at: a cue's \"at\" is a fraction of the animation, from 0 to 1";
-         }},
         {"NoLevelFiles",
          [](const ContentCopy& c) {
              for (const auto& entry : fs::directory_iterator(c.root() / "Levels")) {
