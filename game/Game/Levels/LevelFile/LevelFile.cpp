@@ -410,7 +410,8 @@ void Expand(const json& document, json& expanded, tarn::ContentExpansion& expans
     children.push_back(
         {{"name", "Kid"},
          {"position", json::array({kidX, kKidY, 0})},
-         {"components", json::array({{{"type", "SkeletonAnimation"}, {"fields", std::move(kidFields)}}})}});
+         {"components", json::array({{{"type", "SkeletonAnimation"}, {"fields", std::move(kidFields)}},
+                                     {{"type", "SkeletonAnimationController"}}})}});
 
     std::set<std::string> sounds = {"right", "wrong"};
     json stageNodes = json::array();
