@@ -66,8 +66,6 @@ void StageCountdown::In_Time_Up() {
     }
 }
 
-bool StageCountdown::IsCounting() const { return _timeLimited && !_timeLimited->paused() && _timeLimited->isActiveAndEnabled(); }
-
 void StageCountdown::Hide() {
     if (_timeLimited) _timeLimited->Stop();
     if (_countdownHolder) _countdownHolder->SetActive(false);

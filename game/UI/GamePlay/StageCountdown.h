@@ -34,7 +34,6 @@ public:
     void ShowButtonsChoiceListener(const Tarn_GameEvent::GameEventPayload& data);
     void StopListener(const Tarn_GameEvent::GameEventPayload& data);
 
-    bool IsCounting() const;
 
 private:
     void Hide();
