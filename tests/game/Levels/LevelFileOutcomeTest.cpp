@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ struct PropState {
     bool active = false;
     tarn::Vector3 position, scale;
     tarn::Quaternion rotation;
-    bool operator==(const PropState&) const = default;
+    // A turn and its copy through Euler angles may land on q or -q, the same rotation.
+    bool operator==(const PropState& other) const {
+        return active == other.active && position == other.position && scale == other.scale &&
+               std::abs(tarn::Quaternion::Dot(rotation, other.rotation)) > 1 - 1e-5f;
+    }
 };
 
 std::vector<PropState> PropStates(const tarn::GameObject& props) {
