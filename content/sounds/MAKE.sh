@@ -32,6 +32,15 @@ sox -R -V1 "$TMP/star_dry.wav" "$OUT/star.wav" reverb 40 50 80 remix - gain -n -
 
 S "$OUT/whoosh.wav" synth 0.45 pinknoise band 1400 1200 highpass 300 fade q 0.2 0.45 0.25 phaser 0.8 0.74 3 0.4 0.5 -t gain -n -6
 
+# Street, snow and clock: a ball bouncing, water poured, a shiver, a bonk on the head, a clock's tick.
+S "$TMP/b1.wav" synth 0.12 sine 220:90 fade q 0.002 0.12 0.08
+S "$TMP/b2.wav" synth 0.09 sine 200:90 fade q 0.002 0.09 0.06 gain -4
+sox -R -V1 "$TMP/b1.wav" "$TMP/b2.wav" "$OUT/bounce.wav" gain -n -4
+S "$OUT/splash.wav" synth 0.7 brownnoise band 900 700 fade q 0.01 0.7 0.5 tremolo 9 30 gain -n -6
+S "$OUT/shiver.wav" synth 0.8 square 180 square 184 remix - lowpass 700 tremolo 24 90 fade q 0.05 0.8 0.3 gain -n -9
+S "$OUT/bonk.wav" synth 0.25 triangle 520:160 fade q 0.001 0.25 0.2 gain -n -5
+S "$OUT/tick.wav" synth 0.03 pluck %24 fade q 0.001 0.03 0.02 highpass 900 gain -n -8
+
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.
 # Every line of a song lasts the same number of steps, so the mixed tracks loop seamlessly.

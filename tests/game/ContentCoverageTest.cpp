@@ -27,8 +27,6 @@ const std::map<std::string, std::string> kNotForContent = {
 // work are on their way. Empty this list as they arrive.
 const std::map<std::string, std::string> kNotUsedByContentYet = {
     {"BoolContainerSO", "a level using the containers"},
-    {"CameraFollowTarget", "the wide scene the camera follows"},
-    {"CameraSendFollowTargetData", "the wide scene the camera follows"},
     {"FloatSaveAndLoadSO", "a saved float setting"},
     {"IntContainerSO", "a level using the containers"},
     {"LocalAdsObj", "the game's own local ad"},
@@ -36,12 +34,7 @@ const std::map<std::string, std::string> kNotUsedByContentYet = {
     {"ScrollerNewList", "the scroll list adapters"},
     {"ScrollerSimple", "the scroll list adapters"},
     {"SetBoneNameFromGOName", "the skeleton players"},
-    {"SkeletonAnimationController", "skeleton players with timed animation events"},
-    {"SkeletonPlayAnimation", "the skeleton players"},
     {"TarnTweenSpriteRendererColor", "the other tween kinds"},
-    {"TimeLimited", "timed stages"},
-    {"TimeLimitedText", "the countdown text of timed stages"},
-    {"UIImageFillAmountImmediate", "the fill bar of timed stages"},
 };
 
 // The game's own component and asset types: those of the type registry outside the engine.

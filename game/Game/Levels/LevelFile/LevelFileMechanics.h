@@ -16,8 +16,16 @@ void AddTimeLimit(const Context& context, StageBuild& stage, const json& seconds
 bool AddFollow(const Context& context, StageBuild& stage, const json& target, float time,
                const std::string& pointer, std::vector<TimedEvent>& events);
 
+// Whether `skin` names a skin of the kid's skeleton; reports at `pointer` otherwise.
+bool CheckSkin(const Context& context, const json& skin, const std::string& pointer);
+
 // { "skin": "coat" }: the kid changes its skin.
 bool AddSkin(const Context& context, const json& skin, float time, const std::string& pointer,
              std::vector<TimedEvent>& events);
+
+// { "anim": "wave", "cues": [{ "at": 0.5, "sound": "bonk" }] }: the kid plays the animation once
+// (or looping) and each cue's sound plays at its fraction of the animation's length.
+bool AddAnimationCues(const Context& context, StageBuild& stage, const std::string& animation, bool loop,
+                      const json& cues, float time, const std::string& pointer, std::vector<TimedEvent>& events);
 
 }  // namespace LevelFile

@@ -37,7 +37,7 @@ struct StepKind {
 const std::vector<StepKind>& StepKinds() {
     static const std::vector<StepKind> kinds = {
         {"walk", {"for"}},
-        {"anim", {"loop"}},
+        {"anim", {"loop", "cues"}},
         {"move", {"to", "for", "ease"}},
         {"scale", {"to", "for", "ease"}},
         {"turn", {"to", "for", "ease"}},
@@ -199,7 +199,7 @@ bool ReadPoint(const Context& context, const json& value, const std::string& poi
 }
 
 bool CheckPicture(const Context& context, const json& value, const std::string& pointer, std::string& path,
-                  float* heightUnits) {
+                  float* heightUnits, float* widthUnits) {
     if (!value.is_string()) {
         context.Error(pointer, "expected the path of a picture (\"art/props/door.svg\"), got " +
                                    tarn::JsonKindName(value));
@@ -220,6 +220,8 @@ bool CheckPicture(const Context& context, const json& value, const std::string& 
     path = named;
     if (heightUnits)
         *heightUnits = static_cast<float>(size->height) / kPixelsPerUnit;
+    if (widthUnits)
+        *widthUnits = static_cast<float>(size->width) / kPixelsPerUnit;
     return true;
 }
 
@@ -371,7 +373,16 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
             }
             loop = step["loop"].get<bool>();
         }
-        add(at, AnimationStep(at, index, loop));
+        if (step.contains("cues")) {
+            if (!AddAnimationCues(context, stage, value.get<std::string>(), loop, step["cues"], at,
+                                  pointer + "/cues", events))
+                return false;
+        } else if (!loop) {
+            // Played once through the kid's animation controller, which knows the animations by index.
+            add(at, CallbackStep(at, Call(RefObject(kKidPath, "SkeletonAnimationController"), "PlayAnim", index)));
+        } else {
+            add(at, AnimationStep(at, index, loop));
+        }
     } else if (action == "move" || action == "scale" || action == "turn") {
         const Prop* prop = FindTarget(context, stage, value, here, true);
         std::string ease;
