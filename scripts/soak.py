@@ -39,7 +39,7 @@ def level_count(content: Path) -> int:
             return len(listed)
     except (OSError, ValueError, KeyError, TypeError):
         pass
-    return len(list((content / "Levels").glob("Level_[0-9][0-9].json")))
+    return len(list((content / "Levels").glob("Level_*.json")))
 
 
 @dataclass
@@ -92,6 +92,7 @@ class Figures:
     levels_seen: set = field(default_factory=set)
     kills: int = 0
     kills_while_saving: int = 0  # killed between a win and its popup
+    aimed_kills: int = 0  # aimed at the write of a win
     ended_before_kill: int = 0
     integrity_checks: int = 0
     integrity_failures: int = 0
@@ -199,6 +200,17 @@ def soak_runs(game: Game, figures: Figures, out: Path, runs: int, levels: int, c
               f"exit {code}, {seconds:.1f} s", flush=True)
 
 
+def wait_for_win(process: subprocess.Popen, log_path: Path, until: float) -> bool:
+    """Waits until the run prints a won level (True), ends, or `until` passes."""
+    with open(log_path) as log:
+        while time.monotonic() < until and process.poll() is None:
+            if WON_LINE.search(log.read()):
+                return True
+            log.seek(0)
+            time.sleep(0.001)
+    return False
+
+
 def kill_worker(game: Game, figures: Figures, out: Path, worker: int, kills: int, count: int, longest: float,
                 timeout: float, deadline: float) -> None:
     store = out / f"kill-store-{worker}"
@@ -218,18 +230,32 @@ def kill_worker(game: Game, figures: Figures, out: Path, worker: int, kills: int
             log.flush()
             process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
             # Kill at any moment: while loading, playing, or writing a won level. Runs that end before
-            # their kill shrink the window to the length of a whole run.
-            wait = rng.uniform(0.0, min(longest, max(lengths[-5:], default=longest)))
+            # their kill shrink the window to the length of a whole run. Every third kill aims at the
+            # write of a win: a few milliseconds after its line.
+            window = min(longest, max(lengths[-5:], default=longest))
+            aimed = done % 3 == 2
             launched = time.monotonic()
             ended = False
-            try:
-                process.wait(timeout=wait)
+            if aimed:
+                aimed = wait_for_win(process, log_path, launched + longest)
+                if aimed:
+                    time.sleep(rng.uniform(0.0, 0.005))
+            else:
+                try:
+                    process.wait(timeout=rng.uniform(0.0, window))
+                    ended = True
+                except subprocess.TimeoutExpired:
+                    pass
+            if ended or process.poll() is not None:
                 ended = True
+                process.wait()
                 lengths.append(time.monotonic() - launched)
-            except subprocess.TimeoutExpired:
+            else:
                 figures.note_store(store / "prefs.sqlite", store / "analytics.sqlite")
                 os.kill(process.pid, signal.SIGKILL)
                 process.wait(timeout=timeout)
+                with figures.lock:
+                    figures.aimed_kills += aimed
             log.seek(0)
             output = log.read()
         what = f"kill {worker}.{done}"
@@ -322,7 +348,7 @@ def main() -> int:
     print(f"  levels                 {count}")
     print(f"  soak runs              {figures.runs} ({levels} levels each, one store), {figures.run_failures} failed, "
           f"{figures.levels_won} levels won, {soak_seconds:.0f} s")
-    print(f"  kills (SIGKILL)        {figures.kills} ({figures.kills_while_saving} between a win and its popup); "
+    print(f"  kills (SIGKILL)        {figures.kills} ({figures.aimed_kills} aimed at the write of a win, {figures.kills_while_saving} between a win and its popup); "
           f"{figures.ended_before_kill} runs ended before their kill")
     print(f"  integrity checks       {figures.integrity_checks}, {figures.integrity_failures} failed")
     print(f"  progress regressions   {figures.progress_regressions}")
