@@ -194,6 +194,10 @@ def soak_runs(game: Game, figures: Figures, out: Path, runs: int, levels: int, c
             figures.progress_regressions += after.furthest < before.furthest
             figures.fail(f"{what}: furthest level {before.furthest} -> {after.furthest} after {len(won)} won, "
                          f"expected {expected}")
+        # The saved level is the one after the last win.
+        expected_last = min(count, (before.furthest if pick is None else pick - 1) + len(won))
+        if won and after.last != expected_last:
+            figures.fail(f"{what}: saved level {after.last} after winning {won}, expected {expected_last}")
         if pick is None and len(won) != min(levels, count - before.furthest):
             figures.fail(f"{what}: won {len(won)} levels, expected {min(levels, count - before.furthest)}")
         print(f"run {run + 1}/{runs}: seed {seed}, won {won}, furthest {before.furthest} -> {after.furthest}, "
