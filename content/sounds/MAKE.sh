@@ -32,8 +32,6 @@ sox -R -V1 "$TMP/star_dry.wav" "$OUT/star.wav" reverb 40 50 80 remix - gain -n -
 
 S "$OUT/whoosh.wav" synth 0.45 pinknoise band 1400 1200 highpass 300 fade q 0.2 0.45 0.25 phaser 0.8 0.74 3 0.4 0.5 -t gain -n -6
 
-# mosquito_buzz: a mosquito's whine, wobbling in pitch
-S "$OUT/mosquito_buzz.wav" synth 1.2 sawtooth 620 synth 1.2 sine fmod 7 lowpass 2600 highpass 400 tremolo 30 40 fade q 0.05 1.2 0.2 gain -n -12
 # water_splash: water thrown or falling in
 S "$OUT/water_splash.wav" synth 0.6 whitenoise band 900 700 lowpass 3000 fade p 0.005 0.6 0.45 tremolo 9 50 gain -n -6
 # bus_honk: a friendly bus horn, two notes together
