@@ -49,6 +49,15 @@ sox -R -V1 "$TMP/bite.wav" "$TMP/bite.wav" "$OUT/munch.wav" gain -n -4
 # alarm_ring: an alarm clock's bell, rattling
 S "$OUT/alarm_ring.wav" synth 0.9 square 1320 square 1760 remix - lowpass 4000 tremolo 22 90 fade q 0.005 0.9 0.15 gain -n -12
 
+# Street, snow and clock: a ball bouncing, water poured, a shiver, a bonk on the head, a clock's tick.
+S "$TMP/b1.wav" synth 0.12 sine 220:90 fade q 0.002 0.12 0.08
+S "$TMP/b2.wav" synth 0.09 sine 200:90 fade q 0.002 0.09 0.06 gain -4
+sox -R -V1 "$TMP/b1.wav" "$TMP/b2.wav" "$OUT/bounce.wav" gain -n -4
+S "$OUT/splash.wav" synth 0.7 brownnoise band 900 700 fade q 0.01 0.7 0.5 tremolo 9 30 gain -n -6
+S "$OUT/shiver.wav" synth 0.8 square 180 square 184 remix - lowpass 700 tremolo 24 90 fade q 0.05 0.8 0.3 gain -n -9
+S "$OUT/bonk.wav" synth 0.25 triangle 520:160 fade q 0.001 0.25 0.2 gain -n -5
+S "$OUT/tick.wav" synth 0.03 pluck %24 fade q 0.001 0.03 0.02 highpass 900 gain -n -8
+
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.
 # Every line of a song lasts the same number of steps, so the mixed tracks loop seamlessly.

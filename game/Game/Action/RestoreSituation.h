@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Camera/CameraFollowTarget.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -81,6 +82,13 @@ public:
 
 private:
     const tarn::Time* FindClock() const;
+    CameraFollowTarget* FindCamera() const;
+
+    // The camera part: where the gameplay camera stood and what it followed, so that a second
+    // chance shows the situation from where the player saw it.
+    bool _cameraSaved = false;
+    tarn::Ref<const tarn::Object> _cameraFollowOwner;
+    const CameraFollowTarget::CameraFollowTargetData* _cameraFollow = nullptr;
 };
 
 }  // namespace Timeline

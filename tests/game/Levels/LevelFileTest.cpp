@@ -119,7 +119,19 @@ const std::vector<FaultCase>& FaultCases() {
          [](json& l) {
              FirstStage(l)["situation"].push_back({{"at", 1}, {"follow", "Ball"}});
          },
-         "/stages/0/situation/6/follow: no prop 'Ball' in this stage"},
+         "/stages/0/situation/6/follow: no prop 'Ball' in this stage (\"Kid\" is the kid)"},
+        {"CueOutsideItsAnimation",
+         [](json& l) {
+             FirstStage(l)["situation"].push_back(
+                 {{"at", 1}, {"anim", "wave"}, {"cues", json::array({{{"at", 1.5}, {"sound", "whoosh"}}})}});
+         },
+         "/stages/0/situation/6/cues/0/at: a cue's \"at\" is a fraction of the animation, from 0 to 1"},
+        {"CueOfNoSound",
+         [](json& l) {
+             FirstStage(l)["situation"].push_back(
+                 {{"at", 1}, {"anim", "wave"}, {"cues", json::array({{{"at", 0.5}}})}});
+         },
+         "/stages/0/situation/6/cues/0: a cue is {\"at\": fraction of the animation from 0 to 1, \"sound\": name}"},
     };
     return cases;
 }

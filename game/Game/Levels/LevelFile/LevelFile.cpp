@@ -234,8 +234,12 @@ json Stage(Context& context, StageBuild& stage, const json& document, const json
             const bool right = ReadFlag(context, answer, "right", at);
             rights += right;
             json data = {{"IsCorrectAnswer", right},
+                         // The situation plays on from its pause at the buttons, so that what was
+                         // in flight then (a falling raindrop) lands and goes instead of hanging.
                          {"Response",
-                          json::array({Call(RefObject(stage.path + "/" + name, "Timeline.SituationSequencer"),
+                          json::array({Call(RefObject(stage.path + "/Situation", "Timeline.SituationSequencer"),
+                                            "OnResume"),
+                                       Call(RefObject(stage.path + "/" + name, "Timeline.SituationSequencer"),
                                             "OnPlay")})}};
             if (ReadFlag(context, answer, "video", at))
                 data["IsWatchRewardAds"] = true;
@@ -333,6 +337,8 @@ json Stage(Context& context, StageBuild& stage, const json& document, const json
                         {"_onResultAnswerEvent", RefAsset("Events/OnResultAnswer")},
                         {"_onSetupEvent", json::array({Call(situationRef, "OnPlay")})},
                         {"_onSecondChanceEvent", json::array({Call(situationRef, "OnSecondChance")})}}}};
+    if (stage.timeLimit > 0)
+        component["fields"]["_timeLimit"] = stage.timeLimit;
     json children = json::array({std::move(situationNode)});
     for (auto& node : outcomeNodes)
         children.push_back(std::move(node));
@@ -371,9 +377,13 @@ void Expand(const json& document, json& expanded, tarn::ContentExpansion& expans
     std::string background;
     if (!document.contains("background"))
         context.Error("/background", "missing \"background\": the picture behind the level");
-    else
-        CheckPicture(context, document["background"], "/background", background);
-    json backgroundNode = SpriteNode("Background", background, 0, 0, -100);
+    float backgroundWidth = kViewWidth;
+    if (document.contains("background"))
+        CheckPicture(context, document["background"], "/background", background, nullptr, &backgroundWidth);
+    // A background wider than the view (a scene the camera follows along) starts at the view's
+    // left edge and reaches to the right.
+    const float backgroundX = std::max(0.0f, (backgroundWidth - kViewWidth) / 2);
+    json backgroundNode = SpriteNode("Background", background, backgroundX, 0, -100);
     if (background.empty())
         backgroundNode["components"] = json::array();
     expansion.MapPointer("/root/children/0", "/background");

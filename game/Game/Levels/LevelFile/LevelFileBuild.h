@@ -22,6 +22,8 @@ constexpr float kPixelsPerUnit = 100;
 // The kid's hip, so that its soles stand on the floor line of the backgrounds.
 constexpr float kKidY = -2.0f;
 constexpr const char* kKidPath = "Level/Kid";
+// The width of the view in world units; a wider background starts at its left edge.
+constexpr float kViewWidth = 10.8f;
 
 json RefObject(const std::string& path, const char* component = nullptr);
 json RefAsset(const std::string& path);
@@ -55,6 +57,8 @@ struct StageBuild {
     // Calls made when the buttons come up, and at the start of every outcome.
     std::vector<json> onButtons;
     std::vector<json> onOutcome;
+    // Seconds to answer once the buttons are up; 0 for no limit.
+    float timeLimit = 0;
     std::set<std::string>* sounds = nullptr;
 };
 
@@ -72,7 +76,7 @@ bool ReadNumber(const Context& context, const json& value, const std::string& po
 bool ReadPoint(const Context& context, const json& value, const std::string& pointer, float& x, float& y);
 // Whether a picture file of the content folder can be drawn; reports why not at `pointer`.
 bool CheckPicture(const Context& context, const json& value, const std::string& pointer, std::string& path,
-                  float* heightUnits = nullptr);
+                  float* heightUnits = nullptr, float* widthUnits = nullptr);
 // Whether content/sounds/NAME.wav is there; reports at `pointer` otherwise.
 bool CheckSound(const Context& context, const json& value, const std::string& pointer, std::string& name);
 

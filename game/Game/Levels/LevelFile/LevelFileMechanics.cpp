@@ -8,6 +8,10 @@ namespace LevelFile {
 namespace {
 
 constexpr const char* kCameraChannel = "Events/OnCameraTarget";
+// The gameplay camera's height in the home scene: a follow moves it sideways only.
+constexpr float kCameraY = -0.6f;
+// Eases in over about a quarter second, so a prop thrown fast still leads the view.
+constexpr float kFollowSmoothing = 0.25f;
 
 }  // namespace
 
@@ -20,24 +24,25 @@ void AddTimeLimit(const Context& context, StageBuild& stage, const json& seconds
         context.Error(pointer, "a time limit is a number of seconds above 0");
         return;
     }
-    json node = {
-        {"name", "Timer"},
-        {"components",
-         json::array({{{"type", "TimeLimited"}, {"fields", {{"TimeLimit", limit}, {"isPaused", true}}}}})}};
-    stage.extraNodes.emplace_back(std::move(node), pointer);
-    const json timer = RefObject(stage.path + "/Timer", "TimeLimited");
-    stage.onButtons.push_back(Call(timer, "Play"));
-    stage.onOutcome.push_back(Call(timer, "Stop"));
+    // The HUD's countdown reads the limit from the stage when the buttons come up.
+    stage.timeLimit = limit;
 }
 
 bool AddFollow(const Context& context, StageBuild& stage, const json& target, float time,
                const std::string& pointer, std::vector<TimedEvent>& events) {
-    json data = {{"target", nullptr}};
-    if (!target.is_null()) {
+    json data = {{"target", nullptr},
+                 {"onlyUsedOffsetY", true},
+                 {"smoothTimeMax", kFollowSmoothing},
+                 {"offset", json::array({0, kCameraY, 0})}};
+    if (target.is_string() && target.get<std::string>() == "Kid") {
+        // The kid stays where the last stage left it, so a stage on a wide scene may start by
+        // bringing the camera to it.
+        data["target"] = RefObject(kKidPath, "Transform");
+    } else if (!target.is_null()) {
         if (!target.is_string() || !stage.props.count(target.get<std::string>())) {
             context.Error(pointer + "/follow",
                           target.is_string()
-                              ? "no prop '" + target.get<std::string>() + "' in this stage"
+                              ? "no prop '" + target.get<std::string>() + "' in this stage (\"Kid\" is the kid)"
                               : "expected the name of a prop or null, got " + tarn::JsonKindName(target));
             return false;
         }
@@ -74,6 +79,52 @@ bool AddSkin(const Context& context, const json& skin, float time, const std::st
          {{"time", time},
           {"kind", "Skin"},
           {"skin", {{"skeletonAnimation", RefObject(kKidPath, "SkeletonAnimation")}, {"skinName", skin}}}},
+         pointer});
+    return true;
+}
+
+bool AddAnimationCues(const Context& context, StageBuild& stage, const std::string& animation, bool loop,
+                      const json& cues, float time, const std::string& pointer, std::vector<TimedEvent>& events) {
+    if (!cues.is_array() || cues.empty()) {
+        context.Error(pointer, "expected a list of cues ([{\"at\": 0.5, \"sound\": \"bonk\"}]), got " +
+                                   tarn::JsonKindName(cues));
+        return false;
+    }
+    json records = json::array();
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        const std::string at = pointer + "/" + std::to_string(i);
+        const json& cue = cues[i];
+        if (!cue.is_object() || !cue.contains("at") || !cue.contains("sound") || cue.size() != 2) {
+            context.Error(at, "a cue is {\"at\": fraction of the animation from 0 to 1, \"sound\": name}");
+            return false;
+        }
+        float percent = 0;
+        if (!ReadNumber(context, cue["at"], at + "/at", percent))
+            return false;
+        if (percent < 0 || percent > 1) {
+            context.Error(at + "/at", "a cue's \"at\" is a fraction of the animation, from 0 to 1");
+            return false;
+        }
+        std::string sound;
+        if (!CheckSound(context, cue["sound"], at + "/sound", sound))
+            return false;
+        stage.sounds->insert(sound);
+        records.push_back(
+            {{"percent", percent},
+             {"response", json::array({Call(RefObject("Level/Sfx/" + sound, "PlayAudio"), "OnPlaySound")})}});
+    }
+    const std::string name = "Cues" + std::to_string(stage.extraNodes.size() + 1);
+    json node = {{"name", name},
+                 {"components",
+                  json::array({{{"type", "SkeletonPlayAnimation"},
+                                {"fields",
+                                 {{"_nameAnimation", animation},
+                                  {"_loopAnimation", loop},
+                                  {"_arrSkeletonAnimationEvents", std::move(records)},
+                                  {"_skeletonAnimation", RefObject(kKidPath, "SkeletonAnimation")}}}}})}};
+    stage.extraNodes.emplace_back(std::move(node), pointer);
+    events.push_back(
+        {time, CallbackStep(time, Call(RefObject(stage.path + "/" + name, "SkeletonPlayAnimation"), "OnPlay")),
          pointer});
     return true;
 }

@@ -20,4 +20,9 @@ bool AddFollow(const Context& context, StageBuild& stage, const json& target, fl
 bool AddSkin(const Context& context, const json& skin, float time, const std::string& pointer,
              std::vector<TimedEvent>& events);
 
+// { "anim": "wave", "cues": [{ "at": 0.5, "sound": "bonk" }] }: the kid plays the animation once
+// (or looping) and each cue's sound plays at its fraction of the animation's length.
+bool AddAnimationCues(const Context& context, StageBuild& stage, const std::string& animation, bool loop,
+                      const json& cues, float time, const std::string& pointer, std::vector<TimedEvent>& events);
+
 }  // namespace LevelFile

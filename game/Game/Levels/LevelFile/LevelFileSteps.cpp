@@ -36,7 +36,7 @@ struct StepKind {
 const std::vector<StepKind>& StepKinds() {
     static const std::vector<StepKind> kinds = {
         {"walk", {"for"}},
-        {"anim", {"loop"}},
+        {"anim", {"loop", "cues"}},
         {"move", {"to", "for", "ease"}},
         {"scale", {"to", "for", "ease"}},
         {"turn", {"to", "for", "ease"}},
@@ -195,7 +195,7 @@ bool ReadPoint(const Context& context, const json& value, const std::string& poi
 }
 
 bool CheckPicture(const Context& context, const json& value, const std::string& pointer, std::string& path,
-                  float* heightUnits) {
+                  float* heightUnits, float* widthUnits) {
     if (!value.is_string()) {
         context.Error(pointer, "expected the path of a picture (\"art/props/door.svg\"), got " +
                                    tarn::JsonKindName(value));
@@ -216,6 +216,8 @@ bool CheckPicture(const Context& context, const json& value, const std::string& 
     path = named;
     if (heightUnits)
         *heightUnits = static_cast<float>(size->height) / kPixelsPerUnit;
+    if (widthUnits)
+        *widthUnits = static_cast<float>(size->width) / kPixelsPerUnit;
     return true;
 }
 
@@ -367,7 +369,13 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
             }
             loop = step["loop"].get<bool>();
         }
-        add(at, AnimationStep(at, index, loop));
+        if (step.contains("cues")) {
+            if (!AddAnimationCues(context, stage, value.get<std::string>(), loop, step["cues"], at,
+                                  pointer + "/cues", events))
+                return false;
+        } else {
+            add(at, AnimationStep(at, index, loop));
+        }
     } else if (action == "move" || action == "scale" || action == "turn") {
         const Prop* prop = FindTarget(context, stage, value, here, true);
         std::string ease;
