@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,27 +17,12 @@ struct PropState {
     bool active = false;
     tarn::Vector3 position, scale;
     tarn::Quaternion rotation;
-    bool operator==(const PropState&) const = default;
-};
-
-// Whether two states look the same to the player. A tween still moving at the buttons is restarted
-// by the second chance and may lead its snapshot by a few frames.
-bool LooksTheSame(const std::vector<PropState>& a, const std::vector<PropState>& b) {
-    constexpr float kNear = 0.1f;        // world units: 10 pixels
-    constexpr float kSameTurn = 0.995f;  // about 11 degrees
-    auto near = [](float x, float y) { return std::abs(x - y) <= kNear; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const PropState &p = a[i], &q = b[i];
-        const float turn = std::abs(p.rotation.x * q.rotation.x + p.rotation.y * q.rotation.y +
-                                    p.rotation.z * q.rotation.z + p.rotation.w * q.rotation.w);
-        if (p.active != q.active || !near(p.position.x, q.position.x) || !near(p.position.y, q.position.y) ||
-            !near(p.scale.x, q.scale.x) || !near(p.scale.y, q.scale.y) || turn < kSameTurn)
-            return false;
+    // A turn and its copy through Euler angles may land on q or -q, the same rotation.
+    bool operator==(const PropState& other) const {
+        return active == other.active && position == other.position && scale == other.scale &&
+               std::abs(tarn::Quaternion::Dot(rotation, other.rotation)) > 1 - 1e-5f;
     }
-    return true;
-}
+};
 
 std::vector<PropState> PropStates(const tarn::GameObject& props) {
     std::vector<PropState> states;
@@ -105,7 +89,8 @@ TEST_P(ShippedLevelOutcomeTest, EveryWrongOutcomeShowsSomethingAndASecondChanceU
             EXPECT_TRUE(changed) << "the wrong outcome shows nothing of its item";
 
             situation->OnSecondChance();
-            EXPECT_TRUE(LooksTheSame(PropStates(props), atButtons))
+            runtime.Step(kFrame);
+            EXPECT_TRUE(PropStates(props) == atButtons)
                 << "the second chance leaves the stage as the outcome left it";
         }
     }
