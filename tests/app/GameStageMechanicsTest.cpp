@@ -106,6 +106,10 @@ TEST(GameStageMechanicsTest, RunningOutOfTimeCountsAsAWrongAnswerAndASecondChanc
         EXPECT_NEAR(timeUps[i]["time"].get<double>() - shows[i]["time"].get<double>(), 2.5, 0.05)
             << "the clock starts with the buttons, every time";
     }
+    const std::vector<json> ticks = Find(trace, "audio.play", {{"clip", "sounds/tick.wav"}});
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_NEAR(timeUps[0]["time"].get<double>() - ticks[1]["time"].get<double>(), 1, 0.05)
+        << "the clock ticks at 2 and 1 seconds left";
     const std::vector<json> wrong = Find(afterTimeUp, "popup.show", {{"id", "wrong"}});
     ASSERT_FALSE(wrong.empty()) << "the time-out is a wrong answer";
     EXPECT_LT(wrong[0]["time"].get<double>(), 9.5);

@@ -47,7 +47,6 @@ const std::map<std::string, std::string> kNotUsedByContentYet = {
     {"ScrollerNewList", "the scroll list adapters"},
     {"ScrollerSimple", "the scroll list adapters"},
     {"SetBoneNameFromGOName", "the skeleton players"},
-    {"SkeletonAnimationController", "skeleton players with timed animation events"},
     {"TarnTweenGraphicColor", "the other tween kinds"},
     {"TarnTweenMoveAnchoredPosition", "the other tween kinds"},
     {"TarnTweenMoveToTarget", "the other tween kinds"},

@@ -37,6 +37,8 @@ void RestoreSituation::RestoreSkeletonAnimInfor::SaveInfor() {
     animationStateName = skeleton->CurrentAnimationName();
     animationTimeScale = skeleton->timeScale();
     loop = skeleton->loop();
+    skinName = skeleton->initialSkinName();
+    skinCaptured = true;
     tarn::TrackEntryHandle current = skeleton->AnimationState()->GetCurrent(0);
     animationTrackTime = current ? current->TrackTime() : 0;
 }
@@ -47,6 +49,7 @@ void RestoreSituation::RestoreSkeletonAnimInfor::Restore() {
     if (skeleton) {
         skeleton->SetLoop(loop);
         skeleton->SetTimeScale(animationTimeScale);
+        if (skinCaptured) skeleton->SetInitialSkinName(skinName);
         skeleton->Initialize(true);
         if (tarn::AnimationState* state = skeleton->AnimationState()) entry = state->SetAnimation(0, animationStateName, loop);
     }

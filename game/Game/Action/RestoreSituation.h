@@ -50,6 +50,9 @@ public:
         float animationTimeScale = 0;
         float animationTrackTime = 0;
         bool loop = false;
+        // The skin worn at the capture: an outcome that dressed the kid differently is undone too.
+        std::string skinName;
+        bool skinCaptured = false;
     };
 
     class CameraTweeningInfor {

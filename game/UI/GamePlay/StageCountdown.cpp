@@ -1,5 +1,8 @@
 #include "UI/GamePlay/StageCountdown.h"
 
+#include <cmath>
+
+#include "Audio/PlayAudio.h"
 #include "Buttons_Answer/ButtonAnswer.h"
 #include "Buttons_Answer/ButtonsAnswerContainer.h"
 #include "Events/GameEventUtility.h"
@@ -41,6 +44,7 @@ void StageCountdown::ShowButtonsChoiceListener(const GameEventPayload& data) {
         return;
     }
     if (_countdownHolder) _countdownHolder->SetActive(true);
+    _lastWholeSecond = static_cast<int>(std::ceil(_timeLimit));
     In_Time_Remain(_timeLimit);
     _timeLimited->Play(_timeLimit);
 }
@@ -49,6 +53,11 @@ void StageCountdown::StopListener(const GameEventPayload&) { Hide(); }
 
 void StageCountdown::In_Time_Remain(float remain) {
     if (_fillBar && _timeLimit > 0) _fillBar->SetFillAmount(_timeLimit, remain);
+    const int wholeSecond = static_cast<int>(std::ceil(remain));
+    if (wholeSecond < _lastWholeSecond) {
+        _lastWholeSecond = wholeSecond;
+        if (_tickSound && wholeSecond < _tickSeconds) _tickSound->OnPlaySound();
+    }
 }
 
 void StageCountdown::In_Time_Up() {
@@ -66,8 +75,6 @@ void StageCountdown::In_Time_Up() {
     }
 }
 
-bool StageCountdown::IsCounting() const { return _timeLimited && !_timeLimited->paused() && _timeLimited->isActiveAndEnabled(); }
-
 void StageCountdown::Hide() {
     if (_timeLimited) _timeLimited->Stop();
     if (_countdownHolder) _countdownHolder->SetActive(false);
@@ -79,6 +86,8 @@ TARN_REFLECT(StageCountdown, "StageCountdown") {
         .Field("_fillBar", &StageCountdown::_fillBar)
         .Field("_answerRow", &StageCountdown::_answerRow)
         .Field("_countdownHolder", &StageCountdown::_countdownHolder)
+        .Field("_tickSound", &StageCountdown::_tickSound)
+        .Field("_tickSeconds", &StageCountdown::_tickSeconds)
         .Field("_onShowButtonsChoiceEvent", &StageCountdown::_onShowButtonsChoiceEvent)
         .Field("_onButtonAnswerClickedEvent", &StageCountdown::_onButtonAnswerClickedEvent)
         .Field("_onStageStartEvent", &StageCountdown::_onStageStartEvent)

@@ -11,6 +11,9 @@
 #include "engine/reflect/Reflect.h"
 
 class UIImageFillAmountImmediate;
+namespace Tarn_Audio {
+class PlayAudio;
+}
 namespace Tarn_Time {
 class TimeLimited;
 }
@@ -19,6 +22,7 @@ class TimeLimited;
 // with the remaining time and stops at any answer; when the time runs out the row answers with the
 // stage's first wrong answer, so the player sees that answer fail and gets the usual wrong popup.
 // Pausing needs nothing here: the countdown runs on scaled time, which the pause panel stops.
+// The last seconds tick.
 class StageCountdown : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 
@@ -34,7 +38,6 @@ public:
     void ShowButtonsChoiceListener(const Tarn_GameEvent::GameEventPayload& data);
     void StopListener(const Tarn_GameEvent::GameEventPayload& data);
 
-    bool IsCounting() const;
 
 private:
     void Hide();
@@ -44,12 +47,16 @@ private:
     // The answer row is spawned under this object, so it is looked up when needed.
     tarn::Ref<tarn::GameObject> _answerRow;
     tarn::Ref<tarn::GameObject> _countdownHolder;
+    // Ticks once a second over the last `_tickSeconds` seconds, so the end is heard coming.
+    tarn::Ref<Tarn_Audio::PlayAudio> _tickSound;
+    int _tickSeconds = 3;
     tarn::Ref<Tarn_GameEvent::GameEventSO> _onShowButtonsChoiceEvent;
     tarn::Ref<Tarn_GameEvent::GameEventSO> _onButtonAnswerClickedEvent;
     tarn::Ref<Tarn_GameEvent::GameEventSO> _onStageStartEvent;
     tarn::Ref<Tarn_GameEvent::GameEventSO> _onGameResultEvent;
     tarn::Ref<Tarn_GameEvent::GameEventSO> _onReplayLevelEvent;
     float _timeLimit = 0;
+    int _lastWholeSecond = 0;
 
     using GameEventData = Tarn_GameEvent::GameEventData;
     std::shared_ptr<GameEventData> _showButtonsChoiceEvent = std::make_shared<GameEventData>();

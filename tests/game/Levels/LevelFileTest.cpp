@@ -122,6 +122,9 @@ const std::vector<FaultCase>& FaultCases() {
              FirstStage(l)["situation"].push_back({{"at", 1}, {"follow", "Ball"}});
          },
          "/stages/0/situation/6/follow: no prop 'Ball' in this stage (\"Kid\" is the kid)"},
+        {"SkinTheKidDoesNotHave",
+         [](json& l) { FirstStage(l)["situation"].push_back({{"at", 1}, {"skin", "cape"}}); },
+         "/stages/0/situation/6/skin: the kid has no skin 'cape' (its skins: coat, default, skin_a, skin_b)"},
         {"CueOutsideItsAnimation",
          [](json& l) {
              FirstStage(l)["situation"].push_back(

@@ -402,15 +402,18 @@ void Expand(const json& document, json& expanded, tarn::ContentExpansion& expans
             ReadNumber(context, (*kid)["x"], "/kid/x", kidX);
         if (const json* skin =
                 Member(context, *kid, "skin", "/kid", &json::is_string, "the name of a skin", false)) {
-            kidFields["_initialSkinName"] = *skin;
-            kidSkin = skin;
+            if (CheckSkin(context, *skin, "/kid/skin")) {
+                kidFields["_initialSkinName"] = *skin;
+                kidSkin = skin;
+            }
         }
     }
     expansion.MapPointer("/root/children/1", "/kid");
     children.push_back(
         {{"name", "Kid"},
          {"position", json::array({kidX, kKidY, 0})},
-         {"components", json::array({{{"type", "SkeletonAnimation"}, {"fields", std::move(kidFields)}}})}});
+         {"components", json::array({{{"type", "SkeletonAnimation"}, {"fields", std::move(kidFields)}},
+                                     {{"type", "SkeletonAnimationController"}}})}});
 
     std::set<std::string> sounds = {"right", "wrong"};
     json stageNodes = json::array();

@@ -1,5 +1,10 @@
 #include "Game/Levels/LevelFile/LevelFileMechanics.h"
 
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/reflect/FieldCodec.h"
 
@@ -8,12 +13,59 @@ namespace LevelFile {
 namespace {
 
 constexpr const char* kCameraChannel = "Events/OnCameraTarget";
+constexpr const char* kKidSkeletonAsset = "Skeleton/Character.json";
 // The gameplay camera's height in the home scene: a follow moves it sideways only.
 constexpr float kCameraY = -0.6f;
 // Eases in over about a quarter second, so a prop thrown fast still leads the view.
 constexpr float kFollowSmoothing = 0.25f;
 
+json ReadJson(const std::filesystem::path& root, const std::string& path) {
+    const std::filesystem::path file = tarn::ContentLibrary::ResolveFile(root, path);
+    if (file.empty())
+        return json();
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str(), nullptr, false);
+}
+
+// The skin names of the kid's skeleton; null when the skeleton cannot be read (its own check
+// reports that).
+const std::set<std::string>* KidSkins(const std::filesystem::path& root) {
+    static std::map<std::filesystem::path, std::set<std::string>> known;
+    if (auto found = known.find(root); found != known.end())
+        return &found->second;
+    const json asset = ReadJson(root, kKidSkeletonAsset);
+    if (!asset.is_object() || !asset.contains("fields") || !asset["fields"].contains("_skeletonJson") ||
+        !asset["fields"]["_skeletonJson"].is_string())
+        return nullptr;
+    const json skeleton = ReadJson(root, asset["fields"]["_skeletonJson"].get<std::string>());
+    if (!skeleton.is_object() || !skeleton.contains("skins") || !skeleton["skins"].is_array())
+        return nullptr;
+    std::set<std::string> names;
+    for (const json& skin : skeleton["skins"])
+        if (skin.is_object() && skin.contains("name") && skin["name"].is_string())
+            names.insert(skin["name"].get<std::string>());
+    return &(known[root] = std::move(names));
+}
+
 }  // namespace
+
+bool CheckSkin(const Context& context, const json& skin, const std::string& pointer) {
+    if (!skin.is_string() || skin.get<std::string>().empty()) {
+        context.Error(pointer, "expected the name of a skin of the kid, got " + tarn::JsonKindName(skin));
+        return false;
+    }
+    const std::set<std::string>* skins = KidSkins(context.expansion.root());
+    if (skins && !skins->count(skin.get<std::string>())) {
+        std::string names;
+        for (const std::string& name : *skins)
+            names += (names.empty() ? "" : ", ") + name;
+        context.Error(pointer, "the kid has no skin '" + skin.get<std::string>() + "' (its skins: " + names + ")");
+        return false;
+    }
+    return true;
+}
 
 void AddTimeLimit(const Context& context, StageBuild& stage, const json& seconds,
                   const std::string& pointer) {
@@ -69,11 +121,8 @@ bool AddFollow(const Context& context, StageBuild& stage, const json& target, fl
 
 bool AddSkin(const Context& context, const json& skin, float time, const std::string& pointer,
              std::vector<TimedEvent>& events) {
-    if (!skin.is_string() || skin.get<std::string>().empty()) {
-        context.Error(pointer + "/skin",
-                      "expected the name of a skin of the kid, got " + tarn::JsonKindName(skin));
+    if (!CheckSkin(context, skin, pointer + "/skin"))
         return false;
-    }
     events.push_back(
         {time,
          {{"time", time},

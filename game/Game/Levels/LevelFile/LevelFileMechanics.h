@@ -16,6 +16,9 @@ void AddTimeLimit(const Context& context, StageBuild& stage, const json& seconds
 bool AddFollow(const Context& context, StageBuild& stage, const json& target, float time,
                const std::string& pointer, std::vector<TimedEvent>& events);
 
+// Whether `skin` names a skin of the kid's skeleton; reports at `pointer` otherwise.
+bool CheckSkin(const Context& context, const json& skin, const std::string& pointer);
+
 // { "skin": "coat" }: the kid changes its skin.
 bool AddSkin(const Context& context, const json& skin, float time, const std::string& pointer,
              std::vector<TimedEvent>& events);

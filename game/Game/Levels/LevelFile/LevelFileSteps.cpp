@@ -377,6 +377,9 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
             if (!AddAnimationCues(context, stage, value.get<std::string>(), loop, step["cues"], at,
                                   pointer + "/cues", events))
                 return false;
+        } else if (!loop) {
+            // Played once through the kid's animation controller, which knows the animations by index.
+            add(at, CallbackStep(at, Call(RefObject(kKidPath, "SkeletonAnimationController"), "PlayAnim", index)));
         } else {
             add(at, AnimationStep(at, index, loop));
         }
