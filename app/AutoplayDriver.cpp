@@ -187,15 +187,18 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::LevelListTarget(tarn::Game
 void AutoplayDriver::DragList(tarn::GameObject& list, int wanted) {
     std::vector<LevelItem*> items;
     CollectComponents(list, items);
-    int lowest = -1;
+    int first = -1, last = -1;
     std::optional<tarn::Rect> grip;
     for (LevelItem* item : items) {
-        lowest = std::max(lowest, item->cellIndex());
+        if (first < 0 || item->cellIndex() < first) first = item->cellIndex();
+        last = std::max(last, item->cellIndex());
         if (!grip) grip = ScreenRectOf(item->gameObject());
     }
     if (!grip) return;
     // Items further down the list come into view by dragging up; earlier ones by dragging down.
-    const float direction = wanted > lowest ? 1.0f : -1.0f;
+    // A wanted item already made but cut off by the view's edge lies at the end nearer to it.
+    const bool down = wanted > last || (wanted >= first && 2 * wanted >= first + last);
+    const float direction = down ? 1.0f : -1.0f;
     const float reach = tarn::Screen::Of(_runtime).size().y * 0.2f * direction;
     const tarn::Vector2 from{grip->x + grip->width / 2, grip->y + grip->height / 2};
     tarn::Input& input = tarn::Input::Of(_runtime);
