@@ -45,7 +45,6 @@ const std::map<std::string, std::string> kNotUsedByContentYet = {
     {"OpenLocalAds", "the game's own local ad"},
     {"OpenLink", "the links of the settings"},
     {"OpenURL", "the links of the settings"},
-    {"PlayArrayClips", "a level step with a list of sounds"},
     {"RotateLoop", "a spinning prop or badge"},
     {"ScrollerNewList", "the scroll list adapters"},
     {"ScrollerSimple", "the scroll list adapters"},
