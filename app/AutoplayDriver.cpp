@@ -179,15 +179,20 @@ void AutoplayDriver::DragList(tarn::GameObject& list, int wanted) {
     std::vector<LevelItem*> items;
     CollectComponents(list, items);
     int lowest = -1;
-    std::optional<tarn::Rect> grip;
+    std::optional<tarn::Rect> grip, target;
     for (LevelItem* item : items) {
         lowest = std::max(lowest, item->cellIndex());
         if (!grip) grip = ScreenRectOf(item->gameObject());
+        if (item->cellIndex() == wanted)
+            target = ScreenRectOf(item->gameObject());
     }
     if (!grip) return;
-    // Items further down the list come into view by dragging up; earlier ones by dragging down.
-    const float direction = wanted > lowest ? 1.0f : -1.0f;
-    const float reach = tarn::Screen::Of(_runtime).size().y * 0.2f * direction;
+    // Items further down the list come into view by dragging up; earlier ones by dragging down. A
+    // tile already made but cut off by the list's edge goes the way it sticks out.
+    const float screenHeight = tarn::Screen::Of(_runtime).size().y;
+    const bool below = target ? target->y + target->height / 2 < screenHeight / 2 : wanted > lowest;
+    const float direction = below ? 1.0f : -1.0f;
+    const float reach = screenHeight * 0.2f * direction;
     const tarn::Vector2 from{grip->x + grip->width / 2, grip->y + grip->height / 2};
     tarn::Input& input = tarn::Input::Of(_runtime);
     input.QueuePointerDown(from);

@@ -104,6 +104,8 @@ struct Shown {
     tarn::Rect frame;
     tarn::Button* button = nullptr;
     tarn::Text* text = nullptr;
+    // Its whole rectangle: a tile half scrolled out of its list is still full size once scrolled to.
+    tarn::Rect whole;
 };
 
 class DeviceRun {
@@ -284,6 +286,7 @@ private:
                 bottom = std::max(bottom, p.y);
             }
             tarn::Rect frame{left, top, right - left, bottom - top};
+            const tarn::Rect whole = frame;
             // Scrolled out of its list's view: not on screen.
             if (item.clipped) {
                 frame = tarn::Rect::Intersect(frame, item.clip);
@@ -291,7 +294,7 @@ private:
                     continue;
             }
             seen.emplace(&object, shown.size());
-            shown.push_back({&object, frame, button, text});
+            shown.push_back({&object, frame, button, text, whole});
         }
         return shown;
     }
@@ -350,13 +353,14 @@ private:
                            Number(room.height) + " canvas units");
             }
             if (item.button) {
-                const float wide = r.width / _profile.dpi * kMillimetresPerInch;
-                const float tall = r.height / _profile.dpi * kMillimetresPerInch;
+                const float wide = item.whole.width / _profile.dpi * kMillimetresPerInch;
+                const float tall = item.whole.height / _profile.dpi * kMillimetresPerInch;
                 if (std::min(wide, tall) < LayoutCheck::kMinButtonMillimetres) {
                     Report(screen, path,
                            "button is " + Millimetres(wide) + " x " + Millimetres(tall) + " mm (" +
-                               Number(r.width) + " x " + Number(r.height) + " px at " + Number(_profile.dpi) +
-                               " dpi), smaller than " + Number(LayoutCheck::kMinButtonMillimetres) + " mm");
+                               Number(item.whole.width) + " x " + Number(item.whole.height) + " px at " +
+                               Number(_profile.dpi) + " dpi), smaller than " +
+                               Number(LayoutCheck::kMinButtonMillimetres) + " mm");
                 }
             }
         }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <map>
@@ -119,7 +120,10 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::size_t levels = static_cast<std::size_t>(LevelCount());
     ASSERT_GE(levels, 3u);
-    EXPECT_EQ(LevelsLoaded(played.trace), AllLevels());
+    // A second chance whose video fails to show ends in a replay: the same level loads again.
+    std::vector<int> loaded = LevelsLoaded(played.trace);
+    loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+    EXPECT_EQ(loaded, AllLevels());
     EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), levels);
     EXPECT_EQ(Find(played.trace, "popup.show", {{"id", "level_completed"}}).size(), levels);
     ASSERT_EQ(Find(played.trace, "popup.show", {{"id", "levels_done"}}).size(), 1u);
@@ -130,7 +134,8 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     for (const auto& [name, count] : Milestones(played.trace)) EXPECT_EQ(count, 1) << name << " is sent once, even when retried";
     EXPECT_EQ(Milestones(played.trace).count("level_01_1"), 1u);
     for (int level = 1; level <= LevelCount(); ++level) {
-        const fs::path capture = folder / "autoplay" / "captures" / ("level_0" + std::to_string(level) + ".png");
+        const std::string number = (level < 10 ? "0" : "") + std::to_string(level);
+        const fs::path capture = folder / "autoplay" / "captures" / ("level_" + number + ".png");
         EXPECT_TRUE(fs::exists(capture)) << capture;
     }
 }

@@ -23,6 +23,7 @@
 #include "engine/device/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/scroll/ScrollView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextureLibrary.h"
@@ -65,6 +66,13 @@ protected:
         std::vector<LevelItem*> items;
         container->gameObject().GetComponentsInChildren(items);
         return items;
+    }
+    // The list only makes the rows in view: scroll the row of `position` to the middle first.
+    void ScrollTo(int position) {
+        auto* list = container->gameObject().GetComponentInChildren<tarn::ScrollView>();
+        ASSERT_NE(list, nullptr);
+        list->JumpToDataIndex(position / 3, 0.5f, 0.5f);
+        Step();
     }
     LevelItem* ItemAt(int position) const {
         for (LevelItem* item : ShownItems()) {
@@ -112,10 +120,9 @@ TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThre
     EXPECT_EQ(container->LastPopup()->PopupId(), "level_list");
     const int levels = LevelCount();
     ASSERT_GT(levels, 0);
-    std::vector<LevelItem*> items = ShownItems();
-    ASSERT_EQ(static_cast<int>(items.size()), levels) << "one tile per level of the levels container";
     for (int position = 0; position < levels; ++position) {
         SCOPED_TRACE("tile " + std::to_string(position));
+        ScrollTo(position);
         LevelItem* item = ItemAt(position);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->gameObject().name(), "LevelItem");
@@ -134,6 +141,7 @@ TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThre
         }
     }
     // What the autoplay driver does: find a "LevelItem" under the pointer.
+    ScrollTo(0);
     EXPECT_EQ(tarn::UiSystem::Of(runtime).ReceiverAt(ScreenPointOf(*ItemAt(0))), &ItemAt(0)->gameObject());
 }
 
@@ -145,12 +153,14 @@ TEST_F(LevelListPopupTest, TilesOfLevelsBelowTheFurthestReachedAreMarkedFinished
     Open();
     for (int position = 0; position < LevelCount(); ++position) {
         SCOPED_TRACE("tile " + std::to_string(position));
+        ScrollTo(position);
         LevelItem* item = ItemAt(position);
         ASSERT_NE(item, nullptr);
         tarn::Transform* mark = item->transform().Find("Finished");
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->gameObject().activeSelf(), position < 2);
     }
+    ScrollTo(0);
     tarn::Input::Of(runtime).QueueTap(ScreenPointOf(*ItemAt(0)));
     Step();
     EXPECT_EQ(lastLevel->Variable(), 0);
@@ -205,8 +215,15 @@ TEST_F(LevelListPopupTest, ACaptureShowsTheTilesInsideThePanel) {
         return frame->At(static_cast<int>(at.x / 2), static_cast<int>(at.y / 2));
     };
     auto isPanel = [](tarn::Rgba8 c) { return std::abs(c.r - 0xFF) < 6 && std::abs(c.g - 0xF3) < 6 && std::abs(c.b - 0xDE) < 6; };
+    auto* list = container->gameObject().GetComponentInChildren<tarn::ScrollView>();
+    ASSERT_NE(list, nullptr);
+    const auto& view = static_cast<tarn::RectTransform&>(list->transform()).worldCorners();
     for (LevelItem* item : ShownItems()) {
         SCOPED_TRACE("tile " + std::to_string(item->cellIndex()));
+        const auto& tile = static_cast<tarn::RectTransform&>(item->transform()).worldCorners();
+        // A row cut by the list's edge shows only part of its tiles.
+        if (tile[0].y < view[0].y || tile[2].y > view[2].y)
+            continue;
         auto& picture = static_cast<tarn::RectTransform&>(item->transform().Find("Avatar")->transform());
         const auto& corners = picture.worldCorners();
         int covered = 0, samples = 0;
@@ -217,7 +234,6 @@ TEST_F(LevelListPopupTest, ACaptureShowsTheTilesInsideThePanel) {
             }
         }
         EXPECT_GT(covered, samples / 2) << "the art uses the cream too, so not every sample differs";
-        const auto& tile = static_cast<tarn::RectTransform&>(item->transform()).worldCorners();
         // Just below: the gap to a tile of the next row is narrower than a tile's own margin.
         EXPECT_TRUE(isPanel(pixelAt((corners[0].x + corners[2].x) / 2, tile[0].y - 8)));
     }
