@@ -44,6 +44,10 @@ S "$OUT/brr.wav" synth 0.5 square 110 tremolo 28 90 lowpass 700 fade q 0.02 0.5 
 S "$TMP/sp1.wav" synth 0.35 pinknoise band 900 700 fade q 0.005 0.35 0.3
 S "$TMP/sp2.wav" synth 0.12 sine 900:300 fade q 0.002 0.12 0.1 gain -6
 sox -R -V1 -m "$TMP/sp1.wav" "$TMP/sp2.wav" "$OUT/splosh.wav" gain -n -6
+S "$TMP/tw1.wav" synth 0.09 sine 2600:3600 fade q 0.005 0.09 0.04
+S "$TMP/tw2.wav" synth 0.12 sine 2400:3900 fade q 0.005 0.12 0.06
+sox -R -V1 "$TMP/tw1.wav" "$TMP/tw2.wav" "$OUT/tweet.wav" pad 0 0.05 gain -n -8
+S "$OUT/rip.wav" synth 0.3 brownnoise highpass 1200 tremolo 40 80 fade q 0.01 0.3 0.1 gain -n -6
 
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.
