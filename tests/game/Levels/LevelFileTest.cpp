@@ -111,6 +111,8 @@ const std::vector<FaultCase>& FaultCases() {
          "/stages/0/props/4/name: a second prop named 'Cloud' in this stage"},
         {"NegativeTime", [](json& l) { FirstStage(l)["situation"][1]["at"] = -1; },
          "/stages/0/situation/1/at: a step's time cannot be negative"},
+        {"TimeBeyondAFloat", [](json& l) { FirstStage(l)["situation"][1]["at"] = 1e300; },
+         "/stages/0/situation/1/at: expected a number that fits a float, got 1e+300"},
         {"PointWithOneNumber", [](json& l) { FirstStage(l)["props"][0]["at"] = json::array({9}); },
          "/stages/0/props/0/at: expected [x, y], got [9]"},
         {"ZeroTimeLimit", [](json& l) { FirstStage(l)["timeLimit"] = 0; },

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -176,8 +177,11 @@ json CallbackStep(float time, json call) {
 }
 
 bool ReadNumber(const Context& context, const json& value, const std::string& pointer, float& out) {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
-        context.Error(pointer, "expected a number, got " + tarn::JsonKindName(value));
+    // A number beyond a float would play as infinity.
+    if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+        std::abs(value.get<double>()) > std::numeric_limits<float>::max()) {
+        context.Error(pointer, value.is_number() ? "expected a number that fits a float, got " + value.dump()
+                                                 : "expected a number, got " + tarn::JsonKindName(value));
         return false;
     }
     out = value.get<float>();
