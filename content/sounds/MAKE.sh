@@ -57,6 +57,22 @@ S "$OUT/splash.wav" synth 0.7 brownnoise band 900 700 fade q 0.01 0.7 0.5 tremol
 S "$OUT/shiver.wav" synth 0.8 square 180 square 184 remix - lowpass 700 tremolo 24 90 fade q 0.05 0.8 0.3 gain -n -9
 S "$OUT/bonk.wav" synth 0.25 triangle 520:160 fade q 0.001 0.25 0.2 gain -n -5
 S "$OUT/tick.wav" synth 0.03 pluck %24 fade q 0.001 0.03 0.02 highpass 900 gain -n -8
+# situation effects
+S "$OUT/thud.wav" synth 0.22 sine 520:140 fade q 0.002 0.22 0.16 gain -n -5
+S "$OUT/snap.wav" synth 0.08 whitenoise highpass 2500 fade q 0.001 0.08 0.06 gain -n -6
+S "$OUT/ding.wav" synth 0.9 sine %19 sine %31 remix 1v0.7,2v0.3 fade q 0.002 0.9 0.8 gain -n -6
+S "$OUT/slide.wav" synth 0.7 sine 600:1400 tremolo 9 30 fade q 0.05 0.7 0.3 gain -n -10
+S "$OUT/sizzle.wav" synth 0.8 whitenoise highpass 3000 tremolo 23 60 fade q 0.05 0.8 0.4 gain -n -12
+S "$OUT/bloop.wav" synth 0.25 sine 200:700 fade q 0.005 0.25 0.12 gain -n -6
+S "$OUT/whine.wav" synth 0.9 sawtooth 220 sawtooth 226 remix - lowpass 1400 tremolo 6 40 fade q 0.08 0.9 0.2 gain -n -12
+S "$OUT/brr.wav" synth 0.5 square 110 tremolo 28 90 lowpass 700 fade q 0.02 0.5 0.2 gain -n -10
+S "$TMP/sp1.wav" synth 0.35 pinknoise band 900 700 fade q 0.005 0.35 0.3
+S "$TMP/sp2.wav" synth 0.12 sine 900:300 fade q 0.002 0.12 0.1 gain -6
+sox -R -V1 -m "$TMP/sp1.wav" "$TMP/sp2.wav" "$OUT/splosh.wav" gain -n -6
+S "$TMP/tw1.wav" synth 0.09 sine 2600:3600 fade q 0.005 0.09 0.04
+S "$TMP/tw2.wav" synth 0.12 sine 2400:3900 fade q 0.005 0.12 0.06
+sox -R -V1 "$TMP/tw1.wav" "$TMP/tw2.wav" "$OUT/tweet.wav" pad 0 0.05 gain -n -8
+S "$OUT/rip.wav" synth 0.3 brownnoise highpass 1200 tremolo 40 80 fade q 0.01 0.3 0.1 gain -n -6
 
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.
