@@ -12,6 +12,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Image.h"
+#include "support/ShippedLevels.h"
 #include "support/TempFolder.h"
 #include "tests/app/GameRun.h"
 #include "tests/app/TraceLines.h"
@@ -39,10 +40,7 @@ constexpr const char* kHome = "540 1173";  // the "levels_done" popup's HOME
 constexpr const char* kSettings = "123 409";
 
 // How many levels the shipped game has.
-int LevelCount() {
-    const json container = json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Levels/LevelsContainer.json"));
-    return static_cast<int>(container["fields"]["_levels"].size());
-}
+int LevelCount() { return static_cast<int>(tarn::testing::LevelFiles().size()); }
 
 std::vector<int> AllLevels() {
     std::vector<int> indexes;
