@@ -732,6 +732,14 @@ public:
 
 }  // namespace
 
+const json* ContentLibrary::Document(std::string_view path) {
+    FileEntry* file = Open(path, nullptr);
+    if (!file || file->kind.empty())
+        return nullptr;
+    LoadFile(*file);
+    return &file->document;
+}
+
 json ContentLibrary::EncodeFields(Object& object) const {
     json out = json::object();
     const TypeInfo* type = TypeRegistry::Instance().TypeOf(object);

@@ -63,6 +63,10 @@ public:
     // content path or is already loaded.
     bool LoadFromText(std::string_view path, std::string_view text);
 
+    // A content file's JSON as it loads: for a file of a ContentDocumentKind, the template it expands
+    // to. Nothing when the file cannot be read or is not JSON.
+    const nlohmann::json* Document(std::string_view path);
+
     // The authored fields of a component or asset as content would write them (references by path).
     nlohmann::json EncodeFields(Object& object) const;
 

@@ -28,4 +28,15 @@ inline nlohmann::json ReadLevelFile(const std::filesystem::path& file) {
     return nlohmann::json::parse(ReadFileBytes(file));
 }
 
+// The worked example of docs/authoring.md: the level a designer copies first.
+inline nlohmann::json AuthoringExample() {
+    const std::string doc = ReadFileBytes(TARN_SOURCE_DIR "/docs/authoring.md");
+    const std::string open = "```json\n";
+    const std::size_t start = doc.find(open);
+    const std::size_t end = start == std::string::npos ? start : doc.find("```", start + open.size());
+    if (end == std::string::npos)
+        return nullptr;
+    return nlohmann::json::parse(doc.substr(start + open.size(), end - start - open.size()));
+}
+
 }  // namespace tarn::testing

@@ -1,6 +1,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "Game/Levels/LevelFile/LevelFileBuild.h"
 #include "Game/Levels/LevelFile/LevelFileMechanics.h"
@@ -20,6 +25,7 @@ constexpr std::array<const char*, 8> kAnimations = {"idle", "walk",    "talk",  
                                                     "sad",  "dance_1", "dance_2", "wave"};
 constexpr float kDefaultLength = 0.4f;
 constexpr float kPopLength = 0.35f;
+constexpr const char* kAudioManagerFile = "Prefab/AudioManager.json";
 
 // The action keys a step may carry, each with the other keys it takes.
 struct StepKind {
@@ -77,11 +83,9 @@ const Prop* FindTarget(const Context& context, const StageBuild& stage, const js
         std::string names;
         for (const auto& [known, prop] : stage.props)
             names += (names.empty() ? "" : ", ") + known;
-        context.Error(pointer,
-                      "no prop " + Quoted(name) + " in this stage" +
-                          (allowKid ? " (the props are: " + (names.empty() ? std::string("none") : names) +
-                                          "; \"Kid\" is the kid)"
-                                    : ""));
+        context.Error(pointer, "no prop " + Quoted(name) + " in this stage (its props: " +
+                                   (names.empty() ? std::string("none") : names) +
+                                   (allowKid ? "; \"Kid\" names the kid)" : ")"));
         return nullptr;
     }
     return &found->second;
@@ -215,6 +219,40 @@ bool CheckPicture(const Context& context, const json& value, const std::string& 
     return true;
 }
 
+namespace {
+
+// The clip ids of the audio manager's table: a sound plays by its id.
+const std::set<std::string>* AudioTable(const std::filesystem::path& root) {
+    static std::map<std::filesystem::path, std::set<std::string>> tables;
+    if (auto found = tables.find(root); found != tables.end())
+        return &found->second;
+    std::filesystem::path file = tarn::ContentLibrary::ResolveFile(root, kAudioManagerFile);
+    if (file.empty())
+        return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    json document = json::parse(text.str(), nullptr, false);
+    if (document.is_discarded())
+        return nullptr;
+    std::set<std::string> ids;
+    std::function<void(const json&)> collect = [&](const json& value) {
+        if (value.is_object()) {
+            if (value.contains("clipId") && value["clipId"].is_string())
+                ids.insert(value["clipId"].get<std::string>());
+            for (const auto& member : value)
+                collect(member);
+        } else if (value.is_array()) {
+            for (const auto& member : value)
+                collect(member);
+        }
+    };
+    collect(document);
+    return &(tables[root] = std::move(ids));
+}
+
+}  // namespace
+
 bool CheckSound(const Context& context, const json& value, const std::string& pointer, std::string& name) {
     if (!value.is_string() || value.get<std::string>().empty()) {
         context.Error(pointer, "expected the name of a sound (\"whoosh\" for sounds/whoosh.wav), got " +
@@ -223,11 +261,20 @@ bool CheckSound(const Context& context, const json& value, const std::string& po
     }
     name = value.get<std::string>();
     std::string reason;
-    if (name.find('/') != std::string::npos ||
-        tarn::ContentLibrary::ResolveFile(context.expansion.root(), "sounds/" + name + ".wav", &reason)
-            .empty()) {
-        context.Error(pointer, "no such sound '" + name + "': sounds/" + name + ".wav " +
-                                   (reason.empty() ? "is not a plain name" : reason));
+    const std::string file = "sounds/" + name + ".wav";
+    if (name.find('/') != std::string::npos) {
+        context.Error(pointer,
+                      "'" + name + "' is not a sound's name: write \"whoosh\" for sounds/whoosh.wav");
+        return false;
+    }
+    if (tarn::ContentLibrary::ResolveFile(context.expansion.root(), file, &reason).empty()) {
+        context.Error(pointer, "no sound '" + name + "': " + file + ": " + reason);
+        return false;
+    }
+    const std::set<std::string>* table = AudioTable(context.expansion.root());
+    if (table && !table->count(name)) {
+        context.Error(pointer, "the sound '" + name + "' is not in the audio manager's table (" +
+                                   std::string(kAudioManagerFile) + "), so it would not play");
         return false;
     }
     return true;
