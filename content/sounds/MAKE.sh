@@ -52,6 +52,23 @@ S "$TMP/mw.wav" synth 0.55 sawtooth 420:760 fade q 0.04 0.55 0.3 band 1100 700 g
 S "$TMP/mw2.wav" synth 0.2 sawtooth 760:380 fade q 0.0 0.2 0.18 band 1000 700 gain -n -4
 sox -R -V1 "$TMP/mw.wav" "$TMP/mw2.wav" "$OUT/meow.wav" tremolo 6 20 gain -n -6
 
+# water_splash: water thrown or falling in
+S "$OUT/water_splash.wav" synth 0.6 whitenoise band 900 700 lowpass 3000 fade p 0.005 0.6 0.45 tremolo 9 50 gain -n -6
+# bus_honk: a friendly bus horn, two notes together
+S "$OUT/bus_honk.wav" synth 0.5 square 349 square 440 remix - lowpass 1400 fade q 0.02 0.5 0.1 gain -n -8
+# metal_clang: metal on a hard street
+S "$OUT/metal_clang.wav" synth 0.7 sine 1250 sine 1790 sine 2630 remix - fade p 0.001 0.7 0.65 gain -n -8
+# spring_boing: a spring, for bounces that go nowhere
+S "$OUT/spring_boing.wav" synth 0.55 sine 180:520 synth 0.55 sine amod 16 fade q 0.005 0.55 0.3 gain -n -6
+# balloon_pop: a balloon that bursts
+S "$OUT/balloon_pop.wav" synth 0.12 pinknoise lowpass 2500 fade p 0.001 0.12 0.1 gain -n -3
+# munch: two quick bites
+S "$TMP/bite.wav" synth 0.09 brownnoise band 600 500 fade p 0.002 0.09 0.07 pad 0 0.1
+sox -R -V1 "$TMP/bite.wav" "$TMP/bite.wav" "$OUT/munch.wav" gain -n -4
+
+# alarm_ring: an alarm clock's bell, rattling
+S "$OUT/alarm_ring.wav" synth 0.9 square 1320 square 1760 remix - lowpass 4000 tremolo 22 90 fade q 0.005 0.9 0.15 gain -n -12
+
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.
 # Every line of a song lasts the same number of steps, so the mixed tracks loop seamlessly.

@@ -130,7 +130,8 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     for (const auto& [name, count] : Milestones(played.trace)) EXPECT_EQ(count, 1) << name << " is sent once, even when retried";
     EXPECT_EQ(Milestones(played.trace).count("level_01_1"), 1u);
     for (int level = 1; level <= LevelCount(); ++level) {
-        const fs::path capture = folder / "autoplay" / "captures" / ("level_0" + std::to_string(level) + ".png");
+        const std::string number = (level < 10 ? "0" : "") + std::to_string(level);
+        const fs::path capture = folder / "autoplay" / "captures" / ("level_" + number + ".png");
         EXPECT_TRUE(fs::exists(capture)) << capture;
     }
 }
