@@ -179,14 +179,20 @@ void AutoplayDriver::DragList(tarn::GameObject& list, int wanted) {
     std::vector<LevelItem*> items;
     CollectComponents(list, items);
     int lowest = -1;
-    std::optional<tarn::Rect> grip;
+    std::optional<tarn::Rect> grip, wantedRect;
     for (LevelItem* item : items) {
         lowest = std::max(lowest, item->cellIndex());
         if (!grip) grip = ScreenRectOf(item->gameObject());
+        if (item->cellIndex() == wanted) wantedRect = ScreenRectOf(item->gameObject());
     }
     if (!grip) return;
-    // Items further down the list come into view by dragging up; earlier ones by dragging down.
-    const float direction = wanted > lowest ? 1.0f : -1.0f;
+    // Items further down the list come into view by dragging up; earlier ones by dragging down. A
+    // wanted item already made but cut by the list's edge goes by where it sits on the screen.
+    float direction = wanted > lowest ? 1.0f : -1.0f;
+    if (wantedRect) {
+        const float middle = tarn::Screen::Of(_runtime).size().y / 2;
+        direction = wantedRect->y + wantedRect->height / 2 < middle ? 1.0f : -1.0f;
+    }
     const float reach = tarn::Screen::Of(_runtime).size().y * 0.2f * direction;
     const tarn::Vector2 from{grip->x + grip->width / 2, grip->y + grip->height / 2};
     tarn::Input& input = tarn::Input::Of(_runtime);
