@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -119,7 +120,10 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::size_t levels = static_cast<std::size_t>(LevelCount());
     ASSERT_GE(levels, 3u);
-    EXPECT_EQ(LevelsLoaded(played.trace), AllLevels());
+    // A replay (no video to watch for a second chance) loads the same level again.
+    std::vector<int> loaded = LevelsLoaded(played.trace);
+    loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+    EXPECT_EQ(loaded, AllLevels());
     EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), levels);
     EXPECT_EQ(Find(played.trace, "popup.show", {{"id", "level_completed"}}).size(), levels);
     ASSERT_EQ(Find(played.trace, "popup.show", {{"id", "levels_done"}}).size(), 1u);
