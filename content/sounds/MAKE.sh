@@ -35,7 +35,7 @@ S "$OUT/whoosh.wav" synth 0.45 pinknoise band 1400 1200 highpass 300 fade q 0.2 
 # water hitting water: a noise burst that falls in pitch, with a few drips after it
 S "$TMP/sp1.wav" synth 0.5 brownnoise synth 0.5 pinknoise mix lowpass 3000 fade q 0.005 0.5 0.42 gain -n -3
 S "$TMP/sp2.wav" synth 0.06 sine 900:1500 fade q 0.002 0.06 0.04 pad 0.05 0.04
-sox -R -V1 "$TMP/sp1.wav" "$TMP/sp2.wav" "$TMP/sp2.wav" "$OUT/splash.wav" reverb 20 50 40 remix - gain -n -6
+sox -R -V1 "$TMP/sp1.wav" "$TMP/sp2.wav" "$TMP/sp2.wav" "$OUT/sploosh.wav" reverb 20 50 40 remix - gain -n -6
 
 # a bee: a low sawtooth that wobbles in pitch and loudness
 S "$OUT/buzz.wav" synth 0.9 sawtooth 190 synth 0.9 sine fmod 7 tremolo 23 40 lowpass 1800 fade q 0.05 0.9 0.2 gain -n -10
