@@ -56,7 +56,6 @@ const std::map<std::string, std::string> kNotUsedByContentYet = {
     {"TarnTweenMoveToTarget", "the other tween kinds"},
     {"TarnTweenRotation", "the other tween kinds"},
     {"TarnTweenSpriteRendererColor", "the other tween kinds"},
-    {"TimeLimited", "timed stages"},
     {"TimeLimitedText", "the countdown text of timed stages"},
     {"UIImageFillAmountImmediate", "the fill bar of timed stages"},
     {"UISkeletonPlayAnimation", "the skeleton players"},
