@@ -40,10 +40,6 @@ sox -R -V1 "$TMP/sp1.wav" "$TMP/sp2.wav" "$TMP/sp2.wav" "$OUT/sploosh.wav" rever
 # a bee: a low sawtooth that wobbles in pitch and loudness
 S "$OUT/buzz.wav" synth 0.9 sawtooth 190 synth 0.9 sine fmod 7 tremolo 23 40 lowpass 1800 fade q 0.05 0.9 0.2 gain -n -10
 
-# a pump stroke: air rushing through a narrow band, twice
-S "$TMP/pu.wav" synth 0.22 whitenoise band 2600 900 fade q 0.03 0.22 0.12 pad 0 0.08
-sox -R -V1 "$TMP/pu.wav" "$TMP/pu.wav" "$OUT/pump.wav" gain -n -8
-
 # a bonk that bounces: a sine dropping fast, with a springy wobble
 S "$OUT/boing.wav" synth 0.45 sine 420:140 synth 0.45 sine fmod 18 fade q 0.003 0.45 0.3 gain -n -6
 
