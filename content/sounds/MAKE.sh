@@ -32,6 +32,22 @@ sox -R -V1 "$TMP/star_dry.wav" "$OUT/star.wav" reverb 40 50 80 remix - gain -n -
 
 S "$OUT/whoosh.wav" synth 0.45 pinknoise band 1400 1200 highpass 300 fade q 0.2 0.45 0.25 phaser 0.8 0.74 3 0.4 0.5 -t gain -n -6
 
+# water hitting water: a noise burst that falls in pitch, with a few drips after it
+S "$TMP/sp1.wav" synth 0.5 brownnoise synth 0.5 pinknoise mix lowpass 3000 fade q 0.005 0.5 0.42 gain -n -3
+S "$TMP/sp2.wav" synth 0.06 sine 900:1500 fade q 0.002 0.06 0.04 pad 0.05 0.04
+sox -R -V1 "$TMP/sp1.wav" "$TMP/sp2.wav" "$TMP/sp2.wav" "$OUT/sploosh.wav" reverb 20 50 40 remix - gain -n -6
+
+# a bee: a low sawtooth that wobbles in pitch and loudness
+S "$OUT/buzz.wav" synth 0.9 sawtooth 190 synth 0.9 sine fmod 7 tremolo 23 40 lowpass 1800 fade q 0.05 0.9 0.2 gain -n -10
+
+# a bonk that bounces: a sine dropping fast, with a springy wobble
+S "$OUT/boing.wav" synth 0.45 sine 420:140 synth 0.45 sine fmod 18 fade q 0.003 0.45 0.3 gain -n -6
+
+# a cat's meow: a nasal tone that rises and falls, through a vowel-like band
+S "$TMP/mw.wav" synth 0.55 sawtooth 420:760 fade q 0.04 0.55 0.3 band 1100 700 gain -n -2
+S "$TMP/mw2.wav" synth 0.2 sawtooth 760:380 fade q 0.0 0.2 0.18 band 1000 700 gain -n -4
+sox -R -V1 "$TMP/mw.wav" "$TMP/mw2.wav" "$OUT/meow.wav" tremolo 6 20 gain -n -6
+
 # water_splash: water thrown or falling in
 S "$OUT/water_splash.wav" synth 0.6 whitenoise band 900 700 lowpass 3000 fade p 0.005 0.6 0.45 tremolo 9 50 gain -n -6
 # bus_honk: a friendly bus horn, two notes together
