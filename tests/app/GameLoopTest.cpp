@@ -213,6 +213,7 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     int lastLevel = 0;
     std::optional<double> closedAt;
     double cooldown = 0;
+    int interstitials = 0;
     for (const json& line : played.trace) {
         if (line["event"] == "prefs" && line["key"] == "last_level") lastLevel = std::stoi(line["value"].get<std::string>());
         if (line["event"] != "ad") continue;
@@ -225,7 +226,9 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
         } else if (shown && closedAt) {
             EXPECT_GE(time - *closedAt + 0.05, cooldown) << "an interstitial at " << time << " s";
         }
+        if (line.value("op", "") == "ShowInterstitial") ++interstitials;
     }
+    EXPECT_GT(interstitials, 0) << "interstitials come between levels";
 
     EXPECT_FALSE(Find(played.trace, "hint").empty()) << "a hint was taken";
     if (ContentHasRightVideoAnswer()) {
