@@ -47,6 +47,10 @@ std::string NamedDisplays() {
 Window::~Window() { Close(); }
 
 bool Window::DisplayNamed(std::string* reason) {
+#ifdef __EMSCRIPTEN__
+    (void)reason;
+    return true;
+#endif
     if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return true;
     if (reason) *reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
@@ -57,7 +61,11 @@ bool Window::Open(const Settings& settings, std::string* reason) {
     if (!DisplayNamed(reason)) return false;
     // Left to itself, SDL falls back to its offscreen driver when the named display cannot be
     // opened, and the game would run in a window nobody sees; so only the named servers are tried.
+#ifdef __EMSCRIPTEN__
+    const std::string drivers;
+#else
     const std::string drivers = NamedDisplayDrivers();
+#endif
     if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);

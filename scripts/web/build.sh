@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/game (tarn-game.js, .wasm, .data and index.html),
+# after the libraries it links (built once).
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+"$root/scripts/web/build-deps.sh"
+# The header-only JSON and command-line libraries are the build machine's packages, seen through
+# a folder of their own so that no other system header reaches the browser build.
+mkdir -p "$prefix/include/host"
+for header in nlohmann CLI; do
+  [[ -e "$prefix/include/host/$header" ]] || ln -s "/usr/include/$header" "$prefix/include/host/$header"
+done
+if [[ ! -f "$web/game/build.ninja" ]]; then
+  emcmake cmake -S "$root" -B "$web/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARN_WEB_PREFIX="$prefix" >/dev/null
+fi
+cmake --build "$web/game" -j "$jobs"
