@@ -205,6 +205,7 @@ void App::InstallAnalytics() {
 void App::AttachAutoplayDriver() {
     AutoplayDriver::Options options;
     options.wrongRate = _options.wrongRate;
+    options.hintRate = _options.hintRate;
     options.levels = _options.levels.value_or(0);
     options.pickLevel = _options.pickLevel.value_or(0);
     options.seed = _options.seed;

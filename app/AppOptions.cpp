@@ -182,6 +182,12 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
         ->check(Chance)
         ->needs(autoplay)
         ->type_name("P");
+    app.add_option("--hint-rate", options.hintRate,
+                   "Autoplay: chance of taking a hint for a row of answers, from 0 to 1 (default 0.15); with no free "
+                   "hints left, half of those are asked for by video")
+        ->check(Chance)
+        ->needs(autoplay)
+        ->type_name("P");
     app.add_option("--levels", options.levels, "Autoplay: stop after this many levels (1 or more)")
         ->check(WholeNumber("the number of levels", 1, std::numeric_limits<int>::max()))
         ->needs(autoplay)

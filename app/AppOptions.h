@@ -44,10 +44,11 @@ struct AppOptions {
     // Where a headless run writes its level captures; empty: captures/ beside the trace file, or
     // kDefaultCapturesDir without a trace.
     std::filesystem::path capturesDir;
-    // The autoplay driver's settings: how often it answers wrong, and how many levels it plays
-    // (unset: until the run ends).
+    // The autoplay driver's settings: how often it answers wrong, how often it takes a hint, and how
+    // many levels it plays (unset: until the run ends).
     bool autoplay = false;
     double wrongRate = 0;
+    double hintRate = kDefaultHintRate;
     std::optional<int> levels;
     std::optional<int> pickLevel;  // 1-based
     // Whether --prefs named the preference file: an autoplay run without one plays on stores of its
@@ -56,6 +57,7 @@ struct AppOptions {
 
     // The exit code of a command line that cannot run: one line on stderr says why.
     static constexpr int kBadCommandLine = 2;
+    static constexpr double kDefaultHintRate = 0.15;
     static constexpr double kDefaultHeadlessSeconds = 3.0;
     // An autoplay run without a bound stops here (game time) and fails if the game has not ended.
     static constexpr double kAutoplayLimitSeconds = 900.0;

@@ -9,7 +9,9 @@
 #include "Game/Levels/LevelItem.h"
 #include "Game/Popup/Base/TarnPopup.h"
 #include "Game/Popup/TarnPopupContainer.h"
+#include "UI/GamePlay/HintButton.h"
 #include "UI/GamePlay/HomeScreen.h"
+#include "Utility/Time/TimeLimited.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
@@ -97,6 +99,13 @@ void AutoplayDriver::Act(const Target& target, tarn::Vector2 point) {
     if (tarn::EventTrace* trace = tarn::EventTrace::Of(_runtime)) trace->Record("autoplay", {{"action", _lastAction}});
     if (target.picksLevel) _levelPicked = true;
     if (target.label == "WatchButton") _watchTaken = true;
+    if (target.label == "HintButton") _wantHint = false;
+    _videoAnswerTapped = nullptr;
+    if (target.object) {
+        if (auto* answer = target.object->GetComponent<ButtonAnswer>(); answer && answer->IsWatchRewardAds()) {
+            _videoAnswerTapped = target.object;
+        }
+    }
     _candidateKey.clear();
     _restUntil = Now() + kRestSeconds;
     _chosenAnswer = nullptr;
@@ -199,30 +208,89 @@ void AutoplayDriver::DragList(tarn::GameObject& list, int wanted) {
     _restUntil = Now() + kRestSeconds;
 }
 
+bool AutoplayDriver::CountdownRunning() const {
+    std::vector<Tarn_Time::TimeLimited*> countdowns;
+    for (tarn::GameObject* root : RootsOf(_runtime)) CollectComponents(*root, countdowns);
+    return std::any_of(countdowns.begin(), countdowns.end(), [](const Tarn_Time::TimeLimited* countdown) {
+        return countdown->isActiveAndEnabled() && !countdown->paused() && countdown->elapsed() < countdown->timeLimit();
+    });
+}
+
+void AutoplayDriver::DecideHint(bool timed) {
+    _hintDecided = true;
+    _wantHint = false;
+    auto* hint = _runtime.FindObjectOfType<HintButton>();
+    // No draw at all without hints, so that a run with none repeats the choices of one before hints.
+    if (!hint || timed || _options.hintRate <= 0) return;
+    std::uniform_real_distribution<double> chance(0, 1);
+    // A hint that costs a video is taken half as often.
+    _wantHint = chance(_random) < _options.hintRate && (hint->FreeHints() > 0 || chance(_random) < 0.5);
+}
+
+std::optional<AutoplayDriver::Target> AutoplayDriver::HintTarget() {
+    auto* hint = _runtime.FindObjectOfType<HintButton>();
+    if (!hint || hint->IsWaitingForVideo()) return std::nullopt;
+    tarn::GameObject* button = FindDescendant(hint->gameObject(), "HintButton");
+    if (!button || !Interactable(*button)) return std::nullopt;
+    return Target{button, {}, "HintButton"};
+}
+
 std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
     std::vector<ButtonAnswer*> answers;
     for (tarn::GameObject* root : RootsOf(_runtime)) CollectComponents(*root, answers);
-    std::vector<ButtonAnswer*> armed;
-    for (ButtonAnswer* answer : answers) {
-        if (answer->IsAnswerArmed() && Interactable(answer->gameObject())) armed.push_back(answer);
+    // A watch-video answer still armed after its tap, with no video asked for, had none to watch.
+    if (ButtonAnswer* tapped = _videoAnswerTapped ? _videoAnswerTapped->GetComponent<ButtonAnswer>() : nullptr) {
+        if (!tapped->IsWaitingForVideo() && tapped->IsAnswerArmed() && tapped->IsWatchRewardAds()) {
+            _refusedVideoAnswers.push_back(_videoAnswerTapped);
+            _videoAnswerTapped = nullptr;
+            _chosenAnswer = nullptr;
+        }
     }
-    if (armed.empty()) {
+    auto refused = [&](const ButtonAnswer* answer) {
+        return std::any_of(
+            _refusedVideoAnswers.begin(), _refusedVideoAnswers.end(),
+            [&](const tarn::Ref<tarn::GameObject>& object) { return object.get() == &answer->gameObject(); });
+    };
+    std::vector<ButtonAnswer*> armed;
+    bool waiting = false;
+    for (ButtonAnswer* answer : answers) {
+        waiting |= answer->IsWaitingForVideo();
+        if (answer->IsAnswerArmed() && Interactable(answer->gameObject()) && !refused(answer)) armed.push_back(answer);
+    }
+    if (armed.empty() || waiting) {
+        if (armed.empty() && !waiting) {
+            _hintDecided = _wantHint = false;
+            _refusedVideoAnswers.clear();
+        }
         _chosenAnswer = nullptr;
+        return std::nullopt;
+    }
+    const bool timed = CountdownRunning();
+    if (!_hintDecided) DecideHint(timed);
+    if (_wantHint && !timed) {
+        if (std::optional<Target> hint = HintTarget()) return hint;
+        if (auto* button = _runtime.FindObjectOfType<HintButton>(); !button || !button->IsWaitingForVideo()) _wantHint = false;
         return std::nullopt;
     }
     tarn::GameObject* chosen = _chosenAnswer.get();
     bool stillArmed = false;
     for (ButtonAnswer* answer : armed) stillArmed |= &answer->gameObject() == chosen;
     if (!stillArmed) {
-        std::vector<ButtonAnswer*> right, wrong;
-        for (ButtonAnswer* answer : armed) (answer->GetButtonChoiceData().IsCorrectAnswer ? right : wrong).push_back(answer);
+        std::vector<ButtonAnswer*> right, wrong, pointed;
+        for (ButtonAnswer* answer : armed) {
+            (answer->GetButtonChoiceData().IsCorrectAnswer ? right : wrong).push_back(answer);
+            if (answer->IsHintVisible()) pointed.push_back(answer);
+        }
         const bool pickWrong = !wrong.empty() && (right.empty() || std::uniform_real_distribution<double>(0, 1)(_random) < _options.wrongRate);
-        std::vector<ButtonAnswer*>& pool = pickWrong ? wrong : right;
+        // A player who took the hint follows the hand.
+        std::vector<ButtonAnswer*>& pool = !pointed.empty() ? pointed : pickWrong ? wrong : right;
         chosen = &pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(_random)]->gameObject();
         _chosenAnswer = chosen;
     }
     const bool correct = chosen->GetComponent<ButtonAnswer>()->GetButtonChoiceData().IsCorrectAnswer;
-    return Target{chosen, {}, correct ? "right answer" : "wrong answer"};
+    Target target{chosen, {}, correct ? "right answer" : "wrong answer"};
+    if (timed) target.settle = kTimedSettleSeconds;
+    return target;
 }
 
 std::optional<tarn::Rect> AutoplayDriver::ScreenRectOf(tarn::GameObject& object) const {

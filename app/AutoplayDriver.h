@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -23,12 +24,17 @@ class Runtime;
 // be used, else its "ReplayButton", so a missing or failing video never stalls the run;
 // "NextButton" of "level_completed"; the level's "LevelItem" of "level_list" while a level is to be
 // picked, found by dragging the list; the back key for any other popup); the play button of the home screen (or
-// its "LevelsButton" while a level is to be picked); an answer button (the right one, or a wrong one
-// with probability wrongRate).
+// its "LevelsButton" while a level is to be picked); for a row of answers, with probability hintRate,
+// the HUD's hint button first (while free hints are left; after that only every other time, as the
+// hint then costs a video); an answer button (the one the hint hand points at, else the right one, or
+// a wrong one with probability wrongRate). A watch-video answer is taken like any other; one whose
+// video could not be watched is not tried again in that row. While a stage's countdown runs it
+// takes no hint and answers without lingering.
 class AutoplayDriver {
 public:
     struct Options {
         double wrongRate = 0;
+        double hintRate = 0;
         // Stop after this many won levels, once the last one's NEXT is taken (the game then has saved
         // the level to go on with); 0: play to the "levels_done" popup.
         int levels = 0;
@@ -51,6 +57,8 @@ public:
     // A popup is read first: its buttons are tapped only after it has been up this long.
     static constexpr double kPopupSettleSeconds = 1.4;
     static constexpr double kRestSeconds = 0.35;
+    // How long a target must stay put while a stage's countdown runs.
+    static constexpr double kTimedSettleSeconds = 0.15;
 
 private:
     struct Target {
@@ -64,6 +72,10 @@ private:
     std::optional<Target> FindTarget();
     std::optional<Target> PopupTarget(const std::string& popupId, tarn::GameObject& popup);
     std::optional<Target> AnswerTarget();
+    // The hint button, when this row's hint is to be taken and the button can be tapped.
+    std::optional<Target> HintTarget();
+    void DecideHint(bool timed);
+    bool CountdownRunning() const;
     std::optional<Target> LevelListTarget(tarn::GameObject& popup, int level);
     void DragList(tarn::GameObject& list, int wanted);
     // The object's rectangle in screen points, through the draw item of its own graphic.
@@ -89,5 +101,11 @@ private:
     double _restUntil = 0;
     // The answer picked for the row on screen, kept until it is tapped.
     tarn::Ref<tarn::GameObject> _chosenAnswer;
+    // Per row of answers: whether the hint was decided on and is still to be taken; the watch-video
+    // answer tapped last, and those whose video could not be watched.
+    bool _hintDecided = false;
+    bool _wantHint = false;
+    tarn::Ref<tarn::GameObject> _videoAnswerTapped;
+    std::vector<tarn::Ref<tarn::GameObject>> _refusedVideoAnswers;
     std::string _lastAction;
 };

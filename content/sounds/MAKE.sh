@@ -32,6 +32,15 @@ sox -R -V1 "$TMP/star_dry.wav" "$OUT/star.wav" reverb 40 50 80 remix - gain -n -
 
 S "$OUT/whoosh.wav" synth 0.45 pinknoise band 1400 1200 highpass 300 fade q 0.2 0.45 0.25 phaser 0.8 0.74 3 0.4 0.5 -t gain -n -6
 
+# Street, snow and clock: a ball bouncing, water poured, a shiver, a bonk on the head, a clock's tick.
+S "$TMP/b1.wav" synth 0.12 sine 220:90 fade q 0.002 0.12 0.08
+S "$TMP/b2.wav" synth 0.09 sine 200:90 fade q 0.002 0.09 0.06 gain -4
+sox -R -V1 "$TMP/b1.wav" "$TMP/b2.wav" "$OUT/bounce.wav" gain -n -4
+S "$OUT/splash.wav" synth 0.7 brownnoise band 900 700 fade q 0.01 0.7 0.5 tremolo 9 30 gain -n -6
+S "$OUT/shiver.wav" synth 0.8 square 180 square 184 remix - lowpass 700 tremolo 24 90 fade q 0.05 0.8 0.3 gain -n -9
+S "$OUT/bonk.wav" synth 0.25 triangle 520:160 fade q 0.001 0.25 0.2 gain -n -5
+S "$OUT/tick.wav" synth 0.03 pluck %24 fade q 0.001 0.03 0.02 highpass 900 gain -n -8
+
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.
 # Every line of a song lasts the same number of steps, so the mixed tracks loop seamlessly.
@@ -107,3 +116,31 @@ line m2m 0.3 bell \
   10:2 12:2 14:2 10:2  7:4 5:4   3:2 7:2 10:2 7:2  9:4 r:4
 beat m2d 0.3 12 KhHhShHK
 sox -R -V1 -m -v 0.9 "$TMP/m2m.wav" -v 0.35 "$TMP/m2c.wav" -v 0.55 "$TMP/m2b.wav" -v 0.55 "$TMP/m2d.wav" -r 22050 -C 3 "$OUT/music_2.ogg" gain -n -6
+
+# music_home: F major, 84 bpm, eighth-note steps, 8 bars (22.8 s): F Dm Bb C, a quiet tune for the home screen
+F3=-16,-12,-9; Dm=-19,-16,-12; Bb=-23,-19,-16; C3=-21,-17,-14
+chords mhc 2.857 $F3 $Dm $Bb $C3 $F3 $Dm $Bb $C3
+line mhb 0.357 bass \
+  -28:4 -28:4 -31:4 -31:4 -35:4 -35:4 -33:4 -33:4 \
+  -28:4 -28:4 -31:4 -31:4 -35:4 -35:4 -33:4 -33:4
+line mhm 0.357 bell \
+  3:2 7:2 10:4  8:2 7:2 5:4   2:2 5:2 7:2 10:2  7:6 r:2 \
+  3:2 7:2 12:4  10:2 8:2 7:4   5:2 3:2 2:2 5:2  3:6 r:2
+sox -R -V1 -m -v 0.9 "$TMP/mhm.wav" -v 0.4 "$TMP/mhc.wav" -v 0.5 "$TMP/mhb.wav" -r 22050 -C 3 "$OUT/music_home.ogg" gain -n -7
+
+# ---- voices: the kid's giggles (a few "hee" syllables falling in pitch) ----
+giggle() { # name syllable-seconds gap-seconds start-hz...
+    local name=$1 len=$2 gap=$3; shift 3
+    local i=0 files=()
+    for hz in "$@"; do
+        local end=$((hz * 4 / 5))
+        S "$TMP/${name}_$i.wav" synth "$len" triangle "$hz:$end" synth "$len" sine amod 28 40 \
+            band "$((hz * 2))" 900 fade q 0.01 "$len" "$(awk "BEGIN{print $len*0.6}")" pad 0 "$gap"
+        files+=("$TMP/${name}_$i.wav"); i=$((i + 1))
+    done
+    sox -R -V1 "${files[@]}" "$TMP/${name}_dry.wav"
+    sox -R -V1 "$TMP/${name}_dry.wav" "$OUT/$name.wav" reverb 20 50 40 remix - gain -n -4
+}
+giggle giggle_1 0.09 0.05 820 780 740 690
+giggle giggle_2 0.07 0.04 980 900 980 860 800
+giggle giggle_3 0.12 0.07 700 760 640

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentDocumentKind.h"
 #include "engine/content/ContentFileKind.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneList.h"
@@ -59,6 +60,9 @@ struct ContentLibrary::FileEntry {
     DataAsset* asset = nullptr;
     std::unique_ptr<ObjectTemplate> objectTemplate;
     std::unique_ptr<ParsedTree> scene;
+    // For a file expanded from its own kind: places of the expanded document and the places of
+    // the file they came from.
+    std::vector<std::pair<std::string, std::string>> sourcePointers;
 };
 
 class ContentLibrary::FileScope final : public LoadScope {
@@ -174,7 +178,29 @@ std::filesystem::path ContentLibrary::ResolveFile(const std::filesystem::path& r
 }
 
 void ContentLibrary::Report(FileEntry& file, const std::string& pointer, const std::string& message) {
-    Report(file, ContentError{file.path + ".json", pointer, message});
+    if (file.sourcePointers.empty()) {
+        Report(file, ContentError{file.path + ".json", pointer, message});
+        return;
+    }
+    // A fault in what a file expanded to is reported where the author can mend it.
+    const std::pair<std::string, std::string>* best = nullptr;
+    for (const auto& mapped : file.sourcePointers) {
+        const std::string& generated = mapped.first;
+        const bool inside = pointer.starts_with(generated) &&
+                            (pointer.size() == generated.size() || pointer[generated.size()] == '/');
+        if (inside && (!best || generated.size() > best->first.size()))
+            best = &mapped;
+    }
+    const std::string source = best ? best->second : "";
+    // The expansion already named a fault there, in the author's words: one fault, one line.
+    auto within = [](const std::string& inner, const std::string& outer) {
+        return inner.starts_with(outer) && (inner.size() == outer.size() || inner[outer.size()] == '/');
+    };
+    for (const auto& earlier : _errors) {
+        if (earlier.file == file.path + ".json" && (within(earlier.pointer, source) || within(source, earlier.pointer)))
+            return;
+    }
+    Report(file, ContentError{file.path + ".json", source, message});
 }
 
 void ContentLibrary::Report(FileEntry& file, ContentError error) {
@@ -228,9 +254,15 @@ std::shared_ptr<const bool> ContentLibrary::AddSpawn(const std::string& from, co
 ContentLibrary::FileEntry* ContentLibrary::Open(std::string_view path, std::string* reason) {
     if (auto found = _files.find(path); found != _files.end()) return found->second.get();
     if (!IsSafePath(path, reason)) return nullptr;
-    std::filesystem::path file = ResolveFile(_root, std::string(path) + ".json", reason);
-    if (file.empty())
+    std::string missing;
+    std::filesystem::path file = ResolveFile(_root, std::string(path) + ".json", &missing);
+    if (file.empty()) {
+        std::string text;
+        if (missing == "no such file" && ContentDocumentKinds::Generate(_root, std::string(path), text))
+            return Parse(path, text);
+        if (reason) *reason = missing;
         return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (reason) *reason = "no such file";
@@ -278,11 +310,51 @@ ContentLibrary::FileEntry* ContentLibrary::Parse(std::string_view path, const st
         return opened;
     }
     opened->kind = opened->document["kind"].get<std::string>();
+    if (const ContentDocumentKind* own = ContentDocumentKinds::Find(opened->kind)) {
+        Expand(*opened, *own);
+        return opened;
+    }
     if (opened->kind != "asset" && opened->kind != "template" && opened->kind != "scene") {
         Report(*opened, "/kind", "unknown kind '" + opened->kind + "', expected \"asset\", \"template\" or \"scene\"");
         opened->loaded = true;
     }
     return opened;
+}
+
+class ContentLibrary::ExpansionScope final : public ContentExpansion {
+public:
+    ExpansionScope(ContentLibrary& library, FileEntry& file) : _library(library), _file(file) {}
+
+    void Error(const std::string& pointer, const std::string& message) override {
+        _library.Report(_file, ContentError{_file.path + ".json", pointer, message});
+    }
+    void MapPointer(std::string generated, std::string source) override {
+        _file.sourcePointers.emplace_back(std::move(generated), std::move(source));
+    }
+    const std::filesystem::path& root() const override { return _library._root; }
+    const std::string& path() const override { return _file.path; }
+
+private:
+    ContentLibrary& _library;
+    FileEntry& _file;
+};
+
+void ContentLibrary::Expand(FileEntry& file, const ContentDocumentKind& kind) {
+    ExpansionScope scope(*this, file);
+    json expanded;
+    try {
+        kind.expand(file.document, expanded, scope);
+    } catch (const std::exception& error) {
+        // An expander is written against any file, but a slip there must not take the game down.
+        scope.Error("", "the " + kind.name + " file cannot be expanded: " + error.what());
+        expanded = nullptr;
+    }
+    file.kind = "template";
+    if (!expanded.is_object()) {
+        file.loaded = true;
+        return;
+    }
+    file.document = std::move(expanded);
 }
 
 const TypeInfo* ContentLibrary::TypeOfAsset(const DataAsset& asset) const {
@@ -659,6 +731,14 @@ public:
 };
 
 }  // namespace
+
+const json* ContentLibrary::Document(std::string_view path) {
+    FileEntry* file = Open(path, nullptr);
+    if (!file || file->kind.empty())
+        return nullptr;
+    LoadFile(*file);
+    return &file->document;
+}
 
 json ContentLibrary::EncodeFields(Object& object) const {
     json out = json::object();

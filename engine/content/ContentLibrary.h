@@ -16,6 +16,7 @@
 namespace tarn {
 
 class SceneList;
+struct ContentDocumentKind;
 struct TypeInfo;
 
 // The game's authored content: JSON files under one folder, each an asset, a template or a scene,
@@ -28,6 +29,8 @@ struct TypeInfo;
 //   {"kind": "asset", "type": "GameEventSO", "fields": {...}}
 //   {"kind": "template", "root": NODE}
 //   {"kind": "scene", "roots": [NODE, ...]}
+//   {"kind": NAME, ...} of a ContentDocumentKind (ContentDocumentKind.h): expanded into a template
+// Files that a GeneratedContentFile claims need not be on disk: they follow from other files.
 //   NODE: {"name": "Button", "tag": "Untagged", "active": true, "position": [x, y, z],
 //          "rotation": [x, y, z] (degrees), "scale": [x, y, z],
 //          "transform": {"type": "RectTransform", "fields": {...}},
@@ -60,6 +63,10 @@ public:
     // content path or is already loaded.
     bool LoadFromText(std::string_view path, std::string_view text);
 
+    // A content file's JSON as it loads: for a file of a ContentDocumentKind, the template it expands
+    // to. Nothing when the file cannot be read or is not JSON.
+    const nlohmann::json* Document(std::string_view path);
+
     // The authored fields of a component or asset as content would write them (references by path).
     nlohmann::json EncodeFields(Object& object) const;
 
@@ -86,9 +93,12 @@ private:
     struct ParsedTree;
     struct FileEntry;
     class FileScope;
+    class ExpansionScope;
 
     FileEntry* Open(std::string_view path, std::string* reason);
     FileEntry* Parse(std::string_view path, const std::string& text);
+    // Turns a file of a registered document kind into the template it stands for.
+    void Expand(FileEntry& file, const ContentDocumentKind& kind);
     // Whether `path` names a file loaded from text or present in the folder.
     bool Knows(const std::string& path) const;
     // The scene list file, loaded once, with a fault when it is there but not a SceneList.

@@ -1,7 +1,10 @@
 #include "Buttons_Answer/ButtonAnswer.h"
 
+#include "Ads/Core/AdvertisementsManager.h"
 #include "Events/GameEventUtility.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 using Tarn_GameEvent::GameEventData;
 using Tarn_GameEvent::GameEventPayload;
@@ -18,9 +21,15 @@ void ButtonAnswer::SetButtonStatus(bool isWatchAds) {
 
 void ButtonAnswer::Setup(const ButtonChoiceData& buttonChoiceData) {
     _buttonChoiceData = buttonChoiceData;
+    ++_setupCount;
+    _isWaitingForVideo = false;
     if (_buttonClicked) {
         _buttonClicked->onClick().RemoveAllListeners();
-        _buttonClicked->onClick().AddListener([this] { OnAnswerClicked(); });
+        if (_isWatchRewardAds) {
+            _buttonClicked->onClick().AddListener([this] { OnWatchVideoAnswerClicked(); });
+        } else {
+            _buttonClicked->onClick().AddListener([this] { OnAnswerClicked(); });
+        }
     }
     if (_icon) _icon->SetSprite(_buttonChoiceData.ChoiceIcon.get());
     _onSetupEvent.Invoke();
@@ -31,6 +40,40 @@ void ButtonAnswer::OnAnswerClicked() {
     if (_onButtonAnswerClickedEvent) _onButtonAnswerClickedEvent->Raise(GameEventPayload(this));
     _isWatchRewardAds = false;
     HintVisible(false);
+}
+
+void ButtonAnswer::OnWatchVideoAnswerClicked() {
+    if (_isWaitingForVideo) return;
+    AdvertisementsManager* manager = AdvertisementsManager::Instance();
+    if (!manager) {
+        _onVideoFailedEvent.Invoke();
+        return;
+    }
+    _isWaitingForVideo = true;
+    const std::uint64_t setup = _setupCount;
+    auto self = tarn::Ref<ButtonAnswer>(this);
+    auto watched = [self, setup] {
+        ButtonAnswer* live = self.get();
+        if (!live) return;
+        live->_onVideoEndEvent.Invoke();
+        if (!live->_isWaitingForVideo || live->_setupCount != setup) return;
+        live->_isWaitingForVideo = false;
+        // Another answer may have been picked while the video was asked for.
+        if (!live->IsAnswerArmed()) return;
+        if (auto* trace = tarn::EventTrace::Of(live->runtime())) trace->Record("answer.video_watched");
+        live->OnAnswerClicked();
+    };
+    auto failed = [self, setup] {
+        ButtonAnswer* live = self.get();
+        if (!live) return;
+        live->_onVideoEndEvent.Invoke();
+        if (live->_setupCount != setup) return;
+        live->_isWaitingForVideo = false;
+        if (auto* trace = tarn::EventTrace::Of(live->runtime())) trace->Record("answer.video_failed");
+        live->_onVideoFailedEvent.Invoke();
+    };
+    _onVideoStartEvent.Invoke();
+    manager->ShowRewardedAd(watched, failed);
 }
 
 void ButtonAnswer::HintVisible(bool visible) {
@@ -61,6 +104,7 @@ void ButtonAnswer::OnEnable() {
 void ButtonAnswer::OnDisable() {
     // The mark belongs to the record, so this ends the stage-start subscription as well.
     _secondChanceClickedEvent->isRemovelistener = true;
+    _isWaitingForVideo = false;
     _onDisableEvent.Invoke();
 }
 
@@ -84,8 +128,12 @@ TARN_REFLECT(ButtonAnswer, "ButtonAnswer") {
         .Field("_onWrongEvent", &ButtonAnswer::_onWrongEvent)
         .Field("_onSetupEvent", &ButtonAnswer::_onSetupEvent)
         .Field("_onDisableEvent", &ButtonAnswer::_onDisableEvent)
+        .Field("_onVideoFailedEvent", &ButtonAnswer::_onVideoFailedEvent)
+        .Field("_onVideoStartEvent", &ButtonAnswer::_onVideoStartEvent)
+        .Field("_onVideoEndEvent", &ButtonAnswer::_onVideoEndEvent)
         .Operation("SetButtonStatus", &ButtonAnswer::SetButtonStatus)
         .Operation("OnAnswerClicked", &ButtonAnswer::OnAnswerClicked)
+        .Operation("OnWatchVideoAnswerClicked", &ButtonAnswer::OnWatchVideoAnswerClicked)
         .Operation("HintVisible", &ButtonAnswer::HintVisible)
         .Operation("RemoveAnswerClicked", &ButtonAnswer::RemoveAnswerClicked)
         .Operation("ResultAnswer", &ButtonAnswer::ResultAnswer);

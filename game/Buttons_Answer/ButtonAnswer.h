@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "Buttons_Answer/ButtonsAnswerContainer.h"
@@ -8,6 +9,7 @@
 #include "Events/GameEventSO.h"
 #include "Utility/AutoInjectComponents/AutoInjectComponents.h"
 #include "engine/core/CallbackList.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
@@ -18,6 +20,12 @@
 // One pooled answer button of the row. Setup arms it with an answer; a click runs the answer's
 // Response, raises the answer-clicked channel with the button and hides the hint hand. While
 // shown it returns to its default look whenever a stage starts or a second chance is taken.
+//
+// An answer shown with the watch-video look costs a rewarded video: a click asks the ad manager for
+// one and the answer is taken only once the video is closed. A video that cannot be watched takes
+// nothing, leaves the button armed and runs _onVideoFailedEvent, so the player can be told.
+// _onVideoStartEvent and _onVideoEndEvent frame the video, so that content can hold the level's
+// time (a stage's countdown) while it plays.
 class ButtonAnswer : public Tarn_Auto_Inject_Components::AutoInjectComponents {
     TARN_REFLECTABLE;
 
@@ -33,6 +41,10 @@ public:
     void SetButtonStatus(bool isWatchAds);
     void Setup(const ButtonChoiceData& buttonChoiceData);
     void OnAnswerClicked();
+    // The click of a watch-video answer: the answer follows the video.
+    void OnWatchVideoAnswerClicked();
+    bool IsWaitingForVideo() const { return _isWaitingForVideo; }
+    bool IsHintVisible() const { return _handButtonChoice && _handButtonChoice->gameObject().activeInHierarchy(); }
     void HintVisible(bool visible);
     // The button no longer answers a click; callbacks authored on the UI button itself still run.
     void RemoveAnswerClicked();
@@ -60,8 +72,14 @@ private:
     tarn::CallbackList<> _onWrongEvent;
     tarn::CallbackList<> _onSetupEvent;
     tarn::CallbackList<> _onDisableEvent;
+    tarn::CallbackList<> _onVideoFailedEvent;
+    tarn::CallbackList<> _onVideoStartEvent;
+    tarn::CallbackList<> _onVideoEndEvent;
     // One record for both channels heard: marking it ends both subscriptions.
     std::shared_ptr<Tarn_GameEvent::GameEventData> _secondChanceClickedEvent =
         std::make_shared<Tarn_GameEvent::GameEventData>();
     bool _isWatchRewardAds = false;
+    bool _isWaitingForVideo = false;
+    // Counts the answers set up, so that a video closed after its answer was replaced takes nothing.
+    std::uint64_t _setupCount = 0;
 };

@@ -23,14 +23,14 @@ using tarn::testing::WriteFileBytes;
 
 namespace {
 
-const std::string kIconSprite = "Sprites/Icons/icon_umbrella.json";
 const std::string kIcon = "art/icons/icon_umbrella.svg";
 const std::string kLevel = "Levels/Level_01.json";
-const std::string kFirstStage = "/root/children/3/children/0/components/0/fields";
+// The first stage's right answer, whose button shows kIcon.
+const std::string kRightAnswer = "/stages/0/answers/1";
 const std::string kSpawner = R"({"type": "TemplateSpawner", "fields": {"_template": {"template": "PATH"}}})";
 
 std::string AtIcon(const std::string& message) {
-    return kIconSprite + ":/fields/_texture: picture '" + kIcon + "': " + message;
+    return kLevel + ":" + kRightAnswer + "/icon: picture '" + kIcon + "': " + message;
 }
 
 // Adds a spawner of `spawned` as the last component of a template's root; returns its pointer.
@@ -62,8 +62,8 @@ const std::vector<BrokenCase>& Cases() {
     static const std::vector<BrokenCase> cases = {
         {"MissingPicture",
          [](const ContentCopy& c) {
-             c.Set(kIconSprite, "/fields/_texture", "art/icons/icon_nowhere.svg");
-             return kIconSprite + ":/fields/_texture: picture 'art/icons/icon_nowhere.svg': no such file";
+             c.Set(kLevel, kRightAnswer + "/icon", "art/icons/icon_nowhere.svg");
+             return kLevel + ":" + kRightAnswer + "/icon: picture 'art/icons/icon_nowhere.svg': no such file";
          }},
         {"EmptyPicture",
          [](const ContentCopy& c) {
@@ -90,15 +90,14 @@ const std::vector<BrokenCase>& Cases() {
          }},
         {"PicturePathThatLeavesTheFolder",
          [](const ContentCopy& c) {
-             c.Set(kIconSprite, "/fields/_texture", "art/../../outside.svg");
-             return kIconSprite +
-                    ":/fields/_texture: picture 'art/../../outside.svg': paths that leave the content folder "
-                    "are refused";
+             c.Set(kLevel, kRightAnswer + "/icon", "art/../../outside.svg");
+             return kLevel + ":" + kRightAnswer +
+                    "/icon: picture 'art/../../outside.svg': paths that leave the content folder are refused";
          }},
         {"AbsolutePicturePath",
          [](const ContentCopy& c) {
-             c.Set(kIconSprite, "/fields/_texture", (c.root() / kIcon).string());
-             return kIconSprite + ":/fields/_texture: picture '" + (c.root() / kIcon).string() +
+             c.Set(kLevel, kRightAnswer + "/icon", (c.root() / kIcon).string());
+             return kLevel + ":" + kRightAnswer + "/icon: picture '" + (c.root() / kIcon).string() +
                     "': absolute paths are refused";
          }},
         {"PictureLinkedFromOutside",
@@ -132,33 +131,31 @@ const std::vector<BrokenCase>& Cases() {
          false},
         {"LevelWithoutStages",
          [](const ContentCopy& c) {
-             c.Set(kLevel, "/root/components/0/fields/_arrStages", json::array());
-             return kLevel + ":/root/components/0/fields/_arrStages: a level needs at least one stage";
+             c.Set(kLevel, "/stages", json::array());
+             return kLevel + ":/stages: a level has 2 to 4 stages, this one has 0";
          }},
         {"StageWithoutARightAnswer",
          [](const ContentCopy& c) {
-             c.Set(kLevel, kFirstStage + "/_arrButtonsChoiceData/1/IsCorrectAnswer", false);
-             return kLevel + ":" + kFirstStage +
-                    "/_arrButtonsChoiceData: a stage needs a right answer (one with \"IsCorrectAnswer\": "
-                    "true)";
+             c.Set(kLevel, kRightAnswer + "/right", false);
+             return kLevel + ":/stages/0/answers: no right answer: one answer needs \"right\": true";
          }},
         {"StageWithoutButtons",
          [](const ContentCopy& c) {
-             c.Set(kLevel, kFirstStage + "/_arrButtonsChoiceData", json::array());
-             return kLevel + ":" + kFirstStage +
-                    "/_arrButtonsChoiceData: a stage needs at least one answer button";
+             c.Set(kLevel, "/stages/0/answers", json::array());
+             return kLevel + ":/stages/0/answers: a stage has 2 to 4 answers, this one has 0";
          }},
-        {"AnswerWithAMissingIcon",
+        {"AnswerWithoutAnIcon",
          [](const ContentCopy& c) {
-             c.Set(kLevel, kFirstStage + "/_arrButtonsChoiceData/0/ChoiceIcon/asset",
-                   "Sprites/Icons/icon_nowhere");
-             return kLevel + ":" + kFirstStage +
-                    "/_arrButtonsChoiceData/0/ChoiceIcon/asset: unresolved reference: no asset "
-                    "'Sprites/Icons/icon_nowhere'";
+             json level = c.Read(kLevel);
+             level["stages"][0]["answers"][0].erase("icon");
+             c.Write(kLevel, level);
+             return kLevel + ":/stages/0/answers/0/icon: missing \"icon\": the button's picture";
          }},
-        {"EmptyLevelList",
+        {"NoLevelFiles",
          [](const ContentCopy& c) {
-             c.Set("Levels/LevelsContainer.json", "/fields/_levels", json::array());
+             for (const auto& entry : fs::directory_iterator(c.root() / "Levels")) {
+                 if (entry.path().filename().string().starts_with("Level_")) fs::remove(entry.path());
+             }
              return std::string(
                  "Levels/LevelsContainer.json:/fields/_levels: the level list needs at least one level");
          }},

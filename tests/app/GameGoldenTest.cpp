@@ -32,7 +32,7 @@ struct Shot {
 // The home screen of a first run, left alone; then one autoplayed attempt that answers wrong: the
 // first stage's answer row and the "Oops!" popup with the MREC under it.
 constexpr Shot kHomeShots[] = {{"home", "1"}};
-constexpr Shot kPlayShots[] = {{"answers", "4.05"}, {"oops", "6.9"}};
+constexpr Shot kPlayShots[] = {{"answers", "4.05"}, {"oops", "7.4"}};
 
 template <std::size_t N>
 void Capture(const TempFolder& folder, std::vector<std::string> args, const Shot (&shots)[N]) {
@@ -55,8 +55,8 @@ TEST_P(GameGoldenTest, HomeAnswerRowAndOopsMatchTheirGoldens) {
     Capture(folder, {"--headless", "--device", device, "--scene", "Home", "--seed", "1", "--seconds", "1.1"},
             kHomeShots);
     Capture(folder,
-            {"--headless", "--device", device, "--scene", "Home", "--autoplay", "--wrong-rate", "1", "--seed",
-             "1", "--levels", "1", "--seconds", "7"},
+            {"--headless", "--device", device, "--scene", "Home", "--autoplay", "--wrong-rate", "1", "--hint-rate",
+             "0", "--seed", "1", "--levels", "1", "--seconds", "8"},
             kPlayShots);
     if (HasFatalFailure())
         return;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Image.h"
+#include "support/ShippedLevels.h"
 #include "support/TempFolder.h"
 #include "tests/app/GameRun.h"
 #include "tests/app/TraceLines.h"
@@ -39,10 +41,7 @@ constexpr const char* kHome = "540 1173";  // the "levels_done" popup's HOME
 constexpr const char* kSettings = "123 409";
 
 // How many levels the shipped game has.
-int LevelCount() {
-    const json container = json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Levels/LevelsContainer.json"));
-    return static_cast<int>(container["fields"]["_levels"].size());
-}
+int LevelCount() { return static_cast<int>(tarn::testing::LevelFiles().size()); }
 
 std::vector<int> AllLevels() {
     std::vector<int> indexes;
@@ -90,7 +89,8 @@ std::map<std::string, int> Milestones(const std::vector<json>& trace) {
     std::map<std::string, int> sent;
     for (const json& line : Find(trace, "analytics")) {
         const std::string name = line["name"];
-        if (name.rfind("level_", 0) == 0) ++sent[name];
+        // The level's start, win and loss are reported every time, with parameters; milestones have none.
+        if (name.rfind("level_", 0) == 0 && line["params"].empty()) ++sent[name];
     }
     return sent;
 }
@@ -108,6 +108,44 @@ void WritePrefs(const fs::path& file, const std::vector<std::pair<std::string, l
     sqlite3_close(db);
 }
 
+// The seconds the ad manager holds interstitials back after one closed while `lastLevel` was saved:
+// its authored cooldown table, else its default.
+double InterstitialCooldown(int lastLevel) {
+    const json manager = json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Prefab/AdvertisementsManager.json"));
+    std::optional<json> table;
+    auto search = [&](auto&& self, const json& node) -> void {
+        if (table || !node.is_structured()) return;
+        if (node.is_object() && node.contains("_arrCooldownInterstitialDatas")) {
+            table = node["_arrCooldownInterstitialDatas"];
+            return;
+        }
+        for (const json& child : node) self(self, child);
+    };
+    search(search, manager);
+    if (table) {
+        for (const json& row : *table) {
+            if (row.value("minLevel", 0) <= lastLevel && lastLevel <= row.value("maxLevel", 0)) return row.value("cooldown", 0.0);
+        }
+    }
+    return 20.0;
+}
+
+// Whether a level of the shipped content has a right answer that costs a video: autoplay cannot win
+// that stage without watching it.
+bool ContentHasRightVideoAnswer() {
+    for (const fs::path& file : tarn::testing::LevelFiles()) {
+        const json level = tarn::testing::ReadLevelFile(file);
+        for (const json& stage : level.value("stages", json::array())) {
+            for (const json& answer : stage.value("answers", json::array())) {
+                if (answer.value("right", false) && answer.value("video", false)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string CaptureName(int level) { return (level < 10 ? "level_0" : "level_") + std::to_string(level) + ".png"; }
+
 // The values the game saved under `key`, in order.
 std::vector<std::string> Saved(const std::vector<json>& trace, const std::string& key) {
     std::vector<std::string> values;
@@ -115,13 +153,17 @@ std::vector<std::string> Saved(const std::vector<json>& trace, const std::string
     return values;
 }
 
+// One run over every level of the shipped content, with mistakes, hints and whatever ads come.
 TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds) {
     TempFolder folder;
-    Played played = Play(folder, "autoplay", {"--autoplay", "--wrong-rate", "0.3"});
+    Played played = Play(folder, "autoplay", {"--autoplay", "--wrong-rate", "0.3", "--hint-rate", "0.3"});
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::size_t levels = static_cast<std::size_t>(LevelCount());
     ASSERT_GE(levels, 3u);
     EXPECT_EQ(LevelsLoaded(played.trace), AllLevels());
+    for (int index = 0; index < LevelCount(); ++index) {
+        EXPECT_EQ(Find(played.trace, "level.result", {{"index", index}, {"won", true}}).size(), 1u) << "level index " << index;
+    }
     EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), levels);
     EXPECT_EQ(Find(played.trace, "popup.show", {{"id", "level_completed"}}).size(), levels);
     ASSERT_EQ(Find(played.trace, "popup.show", {{"id", "levels_done"}}).size(), 1u);
@@ -132,8 +174,62 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     for (const auto& [name, count] : Milestones(played.trace)) EXPECT_EQ(count, 1) << name << " is sent once, even when retried";
     EXPECT_EQ(Milestones(played.trace).count("level_01_1"), 1u);
     for (int level = 1; level <= LevelCount(); ++level) {
-        const fs::path capture = folder / "autoplay" / "captures" / ("level_0" + std::to_string(level) + ".png");
+        const fs::path capture = folder / "autoplay" / "captures" / CaptureName(level);
         EXPECT_TRUE(fs::exists(capture)) << capture;
+    }
+
+    // Every stage of every level started and was answered right, each result in the stage in play.
+    std::map<int, std::set<int>> started, answeredRight;
+    std::optional<std::pair<int, int>> inPlay;
+    for (const json& line : played.trace) {
+        if (line["event"] == "stage.start") {
+            inPlay = {line["level"], line["stage"]};
+            started[inPlay->first].insert(inPlay->second);
+        } else if (line["event"] == "stage.result") {
+            const std::pair<int, int> stage{line["level"], line["stage"]};
+            EXPECT_EQ(inPlay, stage) << line.dump();
+            if (line["correct"] == true) answeredRight[stage.first].insert(stage.second);
+        }
+    }
+    EXPECT_EQ(started.size(), levels);
+    for (const auto& [level, stages] : started) {
+        EXPECT_EQ(*stages.rbegin(), static_cast<int>(stages.size())) << "level " << level << " starts its stages from 1 on";
+        EXPECT_EQ(answeredRight[level], stages) << "level " << level;
+    }
+
+    // The level's start, win and loss reach analytics every time, naming the level.
+    EXPECT_EQ(Find(played.trace, "analytics", {{"name", "level_start"}}).size(), LevelsLoaded(played.trace).size());
+    EXPECT_EQ(Find(played.trace, "analytics", {{"name", "level_lose"}}).size(),
+              Find(played.trace, "level.result", {{"won", false}}).size());
+    std::set<int> won;
+    for (const json& line : Find(played.trace, "analytics", {{"name", "level_win"}})) {
+        won.insert(static_cast<int>(line["params"]["level"].get<double>()));
+    }
+    std::set<int> levelNumbers;
+    for (const auto& entry : started) levelNumbers.insert(entry.first);
+    EXPECT_EQ(won, levelNumbers);
+
+    // No interstitial closer to the one before than the cooldown in force when that one closed.
+    int lastLevel = 0;
+    std::optional<double> closedAt;
+    double cooldown = 0;
+    for (const json& line : played.trace) {
+        if (line["event"] == "prefs" && line["key"] == "last_level") lastLevel = std::stoi(line["value"].get<std::string>());
+        if (line["event"] != "ad") continue;
+        const double time = line["time"];
+        const bool shown = line.value("op", "") == "ShowInterstitial" ||
+                           (line.value("hook", "") == "OnAdDisplayedEvent" && line.value("format", "") == "INTER");
+        if (line.value("hook", "") == "OnAdHiddenEvent" && line.value("format", "") == "INTER") {
+            closedAt = time;
+            cooldown = InterstitialCooldown(lastLevel);
+        } else if (shown && closedAt) {
+            EXPECT_GE(time - *closedAt + 0.05, cooldown) << "an interstitial at " << time << " s";
+        }
+    }
+
+    EXPECT_FALSE(Find(played.trace, "hint").empty()) << "a hint was taken";
+    if (ContentHasRightVideoAnswer()) {
+        EXPECT_FALSE(Find(played.trace, "answer.video_watched").empty()) << "a video answer was taken";
     }
 }
 
@@ -365,8 +461,8 @@ namespace {
 // Screen points of the phone profile: the gameplay HUD's pause button and the pause popup's RESUME
 // and HOME.
 constexpr const char* kPause = "109 2032";
-constexpr const char* kResume = "540 1013";
-constexpr const char* kPauseHome = "540 848";
+constexpr const char* kResume = "540 1447";
+constexpr const char* kPauseHome = "540 1291";
 
 std::vector<json> Between(const std::vector<json>& trace, const json& first, const json& last) {
     std::vector<json> lines;
@@ -415,6 +511,9 @@ TEST(GameLoopTest, ALevelCanBePausedResumedAndLeftForTheHomeScreen) {
         EXPECT_EQ(stops[i]["frame"], shows[i]["frame"]);
         EXPECT_EQ(goes[i]["frame"], hides[i]["frame"]);
         EXPECT_TRUE(Find(paused, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty());
+        // The MREC fills the room left below the panel, and goes with it.
+        EXPECT_EQ(Find(played.trace, "ad", {{"op", "ShowMRec"}, {"frame", shows[i]["frame"]}}).size(), 1u);
+        EXPECT_EQ(Find(played.trace, "ad", {{"op", "HideMRec"}, {"frame", hides[i]["frame"]}}).size(), 1u);
     }
     const std::vector<json> afterResume = From(played.trace, "popup.hide", {{"id", "pause"}});
     EXPECT_FALSE(Find(afterResume, "channel", {{"name", "Events/OnShowButtonsChoice"}}).empty()) << "the level goes on";
@@ -427,3 +526,41 @@ TEST(GameLoopTest, ALevelCanBePausedResumedAndLeftForTheHomeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game left at 4 s and come back to `away` seconds later, with both notifications a phone
+// sends each way; `playing` taps PLAY first.
+Played LeaveAndReturn(const TempFolder& folder, bool playing, double away) {
+    const double back = 4 + away;
+    std::string script = playing ? std::string("AT 1.0 tap ") + kPlay + "\n" : std::string();
+    script += "AT 4 focus false\nAT 4.05 pause true\nAT " + std::to_string(back) + " pause false\nAT " +
+              std::to_string(back + 0.05) + " focus true\n";
+    return PlayScript(folder, "away", script, back + 1);
+}
+
+}  // namespace
+
+TEST(GameLoopTest, ALevelLeftForAWhileComesBackPausedAndTheHomeScreenAsItWas) {
+    struct Case {
+        const char* name;
+        bool playing;
+        double away;
+        std::size_t pauses;
+    };
+    for (const Case& c : {Case{"a level, a glance away", true, 1, 0}, Case{"a level, away for a while", true, 4, 1},
+                          Case{"the home screen", false, 4, 0}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Played played = LeaveAndReturn(folder, c.playing, c.away);
+        ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+        const std::vector<json> shows = Find(played.trace, "popup.show", {{"id", "pause"}});
+        EXPECT_EQ(shows.size(), c.pauses);
+        if (!shows.empty()) {
+            EXPECT_GE(static_cast<double>(shows.front()["time"]), 4 + c.away) << "on the return";
+        }
+        int measured = 0;
+        for (const json& line : Find(played.trace, "log")) measured += line["text"].get<std::string>().rfind("Time in Background: ", 0) == 0;
+        EXPECT_EQ(measured, 2) << "each return notification measures the absence";
+    }
+}

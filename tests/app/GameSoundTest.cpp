@@ -167,3 +167,40 @@ TEST(GameSoundTest, MilestonesKeepOffTheGamesKeysAndThoseAnOlderBuildMarkedAreNo
     }
     EXPECT_FALSE(Find(lines, "prefs", {{"key", "analytics_sent:level_01_2"}, {"value", "1"}}).empty());
 }
+
+namespace {
+
+std::vector<std::string> Clips(const std::vector<json>& events) {
+    std::vector<std::string> clips;
+    for (const json& event : events) clips.push_back(event["clip"]);
+    return clips;
+}
+
+}  // namespace
+
+// The home screen has its own tune, a level its own, and going home brings the home tune back;
+// the kid on the home screen giggles through the clips once per tap.
+TEST(GameSoundTest, TheHomeScreenPlaysItsTuneAndTheKidGigglesWhenTapped) {
+    TempFolder folder;
+    const std::string script = std::string("AT 1.0 tap 540 945\n") +  // the kid
+                               "AT 3.0 tap " + kPlay + "\n" +             //
+                               "AT 5.0 key back\n" +                      // pause
+                               "AT 6.0 tap 540 1291\n";                   // the pause popup's HOME
+    Played played = Play(folder, "home", script, 9);
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
+    const std::vector<std::string> music = Clips(Find(played.trace, "audio.bgm"));
+    ASSERT_EQ(music.size(), 3u);
+    EXPECT_EQ(music[0], "sounds/music_home.ogg");
+    EXPECT_NE(music[1], "sounds/music_home.ogg") << "the level plays its own track";
+    EXPECT_EQ(music[2], "sounds/music_home.ogg");
+
+    std::vector<json> giggles;
+    for (const json& event : Find(played.trace, "audio.play")) {
+        if (event["clip"].get<std::string>().find("giggle") != std::string::npos) giggles.push_back(event);
+    }
+    ASSERT_EQ(Clips(giggles), (std::vector<std::string>{"sounds/giggle_1.wav", "sounds/giggle_2.wav", "sounds/giggle_3.wav"}));
+    EXPECT_GE(giggles.front()["time"].get<double>(), 1.0);
+    for (std::size_t i = 1; i < giggles.size(); ++i) {
+        EXPECT_GT(giggles[i]["time"].get<double>() - giggles[i - 1]["time"].get<double>(), 0.3) << "one after the other";
+    }
+}

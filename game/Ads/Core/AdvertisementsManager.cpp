@@ -112,14 +112,17 @@ void AdvertisementsManager::ShowInterstitial(CompletedCallBack completedCallBack
         if (completedCallBack) completedCallBack();
         return;
     }
-    _InterstitialCompletedAction = std::move(completedCallBack);
     tarn::AdMediationSdk* sdk = Sdk();
     if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
+        _InterstitialCompletedAction = std::move(completedCallBack);
         sdk->ShowInterstitial(InterstitialAdUnitId);
-    } else {
-        tarn::Log::Info("Ad not ready");
-        LoadInterstitial();
+        return;
     }
+    // An interstitial stands between the player and the next screen: without one the game goes on
+    // at once, or a player offline would be held on the screen that asked for it.
+    tarn::Log::Info("Ad not ready");
+    LoadInterstitial();
+    if (completedCallBack) completedCallBack();
 }
 
 float AdvertisementsManager::SearchCooldownInterstitial() {
@@ -154,6 +157,10 @@ void AdvertisementsManager::OnInterstitialFailedEvent(const std::string&, const 
 void AdvertisementsManager::InterstitialFailedToDisplayEvent(const std::string&, const tarn::AdErrorInfo& errorInfo, const tarn::AdInfo&) {
     tarn::Log::Warning("Interstitial failed to display with error code: " + CodeText(errorInfo));
     LoadInterstitial();
+    // Nothing was seen, so the gate stays open; the game goes on as if the ad had been closed.
+    CompletedCallBack completed = std::move(_InterstitialCompletedAction);
+    _InterstitialCompletedAction = nullptr;
+    if (completed) completed();
 }
 
 void AdvertisementsManager::OnInterstitialDismissedEvent(const std::string&, const tarn::AdInfo&) {
@@ -263,6 +270,8 @@ void AdvertisementsManager::LoadAppOpenAd() {
 }
 
 void AdvertisementsManager::ShowAppOpenAd() {
+    // The app-open ad greets every return to the game: a player who paid to remove ads must not get it.
+    if (IsRemoveAds()) return;
     tarn::AdMediationSdk* sdk = Sdk();
     if (sdk && sdk->IsAppOpenAdReady(AppOpenAdUnitId)) {
         sdk->ShowAppOpenAd(AppOpenAdUnitId);

@@ -46,12 +46,15 @@ public:
     // The SDK has a rewarded video loaded for RewardedAdUnitId, so ShowRewardedAd would show one now.
     bool IsRewardAdsAvailable() const;
 
+    // Completes when the interstitial is closed, or at once when none is shown: ads removed, the
+    // cooldown running, no interstitial ready, or the one shown failed to display.
     void ShowInterstitial(CompletedCallBack completedCallBack);
     // With a failedCallBack, the request ends in exactly one of the two: the completion when the
     // video is closed (or at once with ads removed), the failure when no video is ready or it
     // cannot be displayed. Without one, a request with no video ready keeps its completion for the
     // next close. A video that fails to display always ends its request.
     void ShowRewardedAd(CompletedCallBack completedCallBack, CompletedCallBack failedCallBack = nullptr);
+    // Shows the loaded app-open ad, if there is one and ads are not removed.
     void ShowAppOpenAd();
     // The wish is kept: asked before the SDK is ready, it is applied once the view exists. With
     // ads removed a show request hides the view instead.

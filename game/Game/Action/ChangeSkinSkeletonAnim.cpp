@@ -1,5 +1,9 @@
 #include "Game/Action/ChangeSkinSkeletonAnim.h"
 
+#include "engine/core/EventTrace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
 namespace Timeline {
 
 void ChangeSkinSkeletonAnim::Action() {
@@ -7,6 +11,9 @@ void ChangeSkinSkeletonAnim::Action() {
     if (!skeleton) return;
     skeleton->SetInitialSkinName(skinName);
     skeleton->Initialize(true);
+    if (auto* trace = tarn::EventTrace::Of(skeleton->runtime())) {
+        trace->Record("skeleton.skin", {{"object", skeleton->gameObject().name()}, {"skin", skinName}});
+    }
 }
 
 }  // namespace Timeline

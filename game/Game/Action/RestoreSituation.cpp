@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Utility/Logger/GameLogger.h"
+#include "engine/core/EventTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -36,6 +37,8 @@ void RestoreSituation::RestoreSkeletonAnimInfor::SaveInfor() {
     animationStateName = skeleton->CurrentAnimationName();
     animationTimeScale = skeleton->timeScale();
     loop = skeleton->loop();
+    skinName = skeleton->initialSkinName();
+    skinCaptured = true;
     tarn::TrackEntryHandle current = skeleton->AnimationState()->GetCurrent(0);
     animationTrackTime = current ? current->TrackTime() : 0;
 }
@@ -46,6 +49,7 @@ void RestoreSituation::RestoreSkeletonAnimInfor::Restore() {
     if (skeleton) {
         skeleton->SetLoop(loop);
         skeleton->SetTimeScale(animationTimeScale);
+        if (skinCaptured) skeleton->SetInitialSkinName(skinName);
         skeleton->Initialize(true);
         if (tarn::AnimationState* state = skeleton->AnimationState()) entry = state->SetAnimation(0, animationStateName, loop);
     }
@@ -98,12 +102,50 @@ void RestoreSituation::SaveInfor(int _eventIndex, float _offset) {
     }
 
     for (auto& entry : restoreSkeletonAnimInfors) entry.SaveInfor();
+
+    _cameraSaved = false;
+    if (CameraFollowTarget* camera = FindCamera()) {
+        _cameraSaved = true;
+        cameraTweeningInforSeft.cameraCurrentPosition = camera->transform().position();
+        _cameraFollow = camera->data();
+        _cameraFollowOwner = tarn::Ref<const tarn::Object>(camera->dataOwner());
+        const tarn::Transform* target = _cameraFollow ? _cameraFollow->target.get() : nullptr;
+        cameraTweeningInforSeft.cameraTweeningTarget = target ? target->position() : cameraTweeningInforSeft.cameraCurrentPosition;
+    }
 }
 
 void RestoreSituation::Restore() {
     GameLogger::Log("Level Component SetChooseTypeAndResumeTimeLine");
     for (auto& entry : restoreTransformInfors) entry.Restore();
     for (auto& entry : restoreSkeletonAnimInfors) entry.Restore();
+
+    if (!_cameraSaved) return;
+    CameraFollowTarget* camera = FindCamera();
+    if (!camera) return;
+    camera->StopFollowing();
+    camera->transform().SetPosition(cameraTweeningInforSeft.cameraCurrentPosition);
+    if (auto* trace = tarn::EventTrace::Of(camera->runtime())) {
+        trace->Record("camera.restore", {{"x", cameraTweeningInforSeft.cameraCurrentPosition.x},
+                                         {"y", cameraTweeningInforSeft.cameraCurrentPosition.y}});
+    }
+    // The record lives in its sender; once that is gone there is nothing to follow again.
+    if (_cameraFollow && _cameraFollowOwner) {
+        camera->CameraTargetListener(Tarn_GameEvent::GameEventPayload::Of(*_cameraFollow, _cameraFollowOwner.get()));
+    }
+}
+
+CameraFollowTarget* RestoreSituation::FindCamera() const {
+    const tarn::Runtime* runtime = nullptr;
+    for (const auto& entry : restoreTransformInfors) {
+        if (tarn::Transform* transform = entry.saveInfoTransform.get()) runtime = &transform->runtime();
+        if (runtime) break;
+    }
+    for (const auto& entry : restoreSkeletonAnimInfors) {
+        if (runtime) break;
+        if (tarn::SkeletonAnimation* skeleton = entry.skeletonAnimation.get()) runtime = &skeleton->runtime();
+    }
+    tarn::GameObject* camera = runtime ? runtime->FindWithTag("MainCamera") : nullptr;
+    return camera ? camera->GetComponent<CameraFollowTarget>() : nullptr;
 }
 
 }  // namespace Timeline

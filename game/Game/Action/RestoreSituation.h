@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Camera/CameraFollowTarget.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -49,6 +50,9 @@ public:
         float animationTimeScale = 0;
         float animationTrackTime = 0;
         bool loop = false;
+        // The skin worn at the capture: an outcome that dressed the kid differently is undone too.
+        std::string skinName;
+        bool skinCaptured = false;
     };
 
     class CameraTweeningInfor {
@@ -81,6 +85,13 @@ public:
 
 private:
     const tarn::Time* FindClock() const;
+    CameraFollowTarget* FindCamera() const;
+
+    // The camera part: where the gameplay camera stood and what it followed, so that a second
+    // chance shows the situation from where the player saw it.
+    bool _cameraSaved = false;
+    tarn::Ref<const tarn::Object> _cameraFollowOwner;
+    const CameraFollowTarget::CameraFollowTargetData* _cameraFollow = nullptr;
 };
 
 }  // namespace Timeline

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "Events/GameEventUtility.h"
+#include "engine/core/EventTrace.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 void CameraFollowTarget::CameraTargetListener(const Tarn_GameEvent::GameEventPayload& data) {
@@ -14,16 +17,52 @@ void CameraFollowTarget::CameraTargetListener(const Tarn_GameEvent::GameEventPay
     _dataOwned = data.owner() != nullptr;
     _currentVelocity = {};
     _smoothTime = record->smoothTimeMax;
+    if (auto* trace = tarn::EventTrace::Of(runtime())) {
+        const tarn::Transform* target = record->target.get();
+        trace->Record("camera.follow", {{"target", target ? target->gameObject().name() : std::string()}});
+    }
+}
+
+void CameraFollowTarget::ReturnHomeListener(const Tarn_GameEvent::GameEventPayload&) { ReturnHome(); }
+
+void CameraFollowTarget::ReturnHome() {
+    StopFollowing();
+    transform().SetPosition(_homePosition);
+    transform().SetRotation(_homeRotation);
+}
+
+void CameraFollowTarget::StopFollowing() {
+    _data = nullptr;
+    _dataOwner = tarn::Ref<const tarn::Object>();
+    _dataOwned = false;
+    _currentVelocity = {};
+}
+
+void CameraFollowTarget::Start() {
+    _homePosition = transform().position();
+    _homeRotation = transform().rotation();
 }
 
 void CameraFollowTarget::OnEnable() {
-    Tarn_GameEvent::GameEventUtility::SubscribeEvent(
-        *this, _onCameraTargetEvent, _cameraTargetEvent,
-        Tarn_GameEvent::GameEventData::Bind<&CameraFollowTarget::CameraTargetListener>(this));
+    using Tarn_GameEvent::GameEventData;
+    using Tarn_GameEvent::GameEventUtility;
+    GameEventUtility::SubscribeEvent(*this, _onCameraTargetEvent, _cameraTargetEvent,
+                                     GameEventData::Bind<&CameraFollowTarget::CameraTargetListener>(this));
+    // Optional channels: a camera without them simply stays where the last target left it.
+    if (_onStageStartEvent) {
+        GameEventUtility::SubscribeEvent(*this, _onStageStartEvent, _stageStartEvent,
+                                         GameEventData::Bind<&CameraFollowTarget::ReturnHomeListener>(this));
+    }
+    if (_onPlayLevelEvent) {
+        GameEventUtility::SubscribeEvent(*this, _onPlayLevelEvent, _playLevelEvent,
+                                         GameEventData::Bind<&CameraFollowTarget::ReturnHomeListener>(this));
+    }
 }
 
 void CameraFollowTarget::OnDisable() {
     if (_onCameraTargetEvent) _onCameraTargetEvent->Unsubscribe(*_cameraTargetEvent);
+    if (_onStageStartEvent) _onStageStartEvent->Unsubscribe(*_stageStartEvent);
+    if (_onPlayLevelEvent) _onPlayLevelEvent->Unsubscribe(*_playLevelEvent);
 }
 
 void CameraFollowTarget::LateUpdate() {
@@ -58,5 +97,9 @@ TARN_REFLECT(CameraFollowTarget::CameraFollowTargetData, "CameraFollowTarget.Cam
 TARN_REFLECT(CameraFollowTarget, "CameraFollowTarget") {
     type.Field("distanceThreshold", &CameraFollowTarget::distanceThreshold)
         .Field("_onCameraTargetEvent", &CameraFollowTarget::_onCameraTargetEvent)
-        .Operation("CameraTargetListener", &CameraFollowTarget::CameraTargetListener);
+        .Field("_onStageStartEvent", &CameraFollowTarget::_onStageStartEvent)
+        .Field("_onPlayLevelEvent", &CameraFollowTarget::_onPlayLevelEvent)
+        .Operation("CameraTargetListener", &CameraFollowTarget::CameraTargetListener)
+        .Operation("ReturnHome", &CameraFollowTarget::ReturnHome)
+        .Operation("StopFollowing", &CameraFollowTarget::StopFollowing);
 }

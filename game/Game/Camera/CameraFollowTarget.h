@@ -30,18 +30,32 @@ public:
     };
 
     void CameraTargetListener(const Tarn_GameEvent::GameEventPayload& data);
+    // A new stage or level starts with the camera back where the scene put it, following nothing.
+    void ReturnHomeListener(const Tarn_GameEvent::GameEventPayload& data);
+    void ReturnHome();
+    // Follows nothing more; the camera stays where it is.
+    void StopFollowing();
+
+    // Where the scene placed the camera is its home.
+    void Start() override;
 
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
     const CameraFollowTargetData* data() const { return _data; }
+    // The object that holds the followed record, when the record came with one.
+    const tarn::Object* dataOwner() const { return _dataOwned ? _dataOwner.get() : nullptr; }
     float smoothTime() const { return _smoothTime; }
     tarn::Vector3 currentVelocity() const { return _currentVelocity; }
 
 private:
     float distanceThreshold = 10;
     tarn::Ref<Tarn_GameEvent::GameEventSO> _onCameraTargetEvent;
+    tarn::Ref<Tarn_GameEvent::GameEventSO> _onStageStartEvent;
+    tarn::Ref<Tarn_GameEvent::GameEventSO> _onPlayLevelEvent;
+    tarn::Vector3 _homePosition;
+    tarn::Quaternion _homeRotation;
     // The sender's record, by reference: its later changes are followed. Dropped when the object
     // holding it is destroyed.
     const CameraFollowTargetData* _data = nullptr;
@@ -49,5 +63,7 @@ private:
     bool _dataOwned = false;
     float _smoothTime = 0;
     std::shared_ptr<Tarn_GameEvent::GameEventData> _cameraTargetEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
+    std::shared_ptr<Tarn_GameEvent::GameEventData> _stageStartEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
+    std::shared_ptr<Tarn_GameEvent::GameEventData> _playLevelEvent = std::make_shared<Tarn_GameEvent::GameEventData>();
     tarn::Vector3 _currentVelocity;
 };

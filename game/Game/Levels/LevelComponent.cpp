@@ -6,6 +6,7 @@
 #include "Game/Levels/StageComponent.h"
 #include "Utility/Logger/GameLogger.h"
 #include "Utility/StringBuilderUtility.h"
+#include "engine/core/EventTrace.h"
 
 using Tarn_GameEvent::GameEventData;
 using Tarn_GameEvent::GameEventPayload;
@@ -42,6 +43,10 @@ void LevelComponent::EndStage() {
         GameLogger::LogError("Stage Choice Data Not Found ", {name()});
         return;
     }
+    if (auto* trace = tarn::EventTrace::Of(runtime())) {
+        trace->Record("stage.result",
+                      {{"level", _levelIndex}, {"stage", _stageIndex + 1}, {"correct", _stageChoiceData->IsCorrectAnswer}});
+    }
     if (_stageChoiceData->IsCorrectAnswer) {
         NextStage();
     } else {
@@ -58,6 +63,9 @@ void LevelComponent::NextStage() {
     _currentStage = _arrStages[static_cast<std::size_t>(_stageIndex)];
     if (_stageChoiceData) _stageChoiceData->StageIndex = _stageIndex;
     StageComponent* stage = _currentStage.get();
+    if (auto* trace = tarn::EventTrace::Of(runtime())) {
+        trace->Record("stage.start", {{"level", _levelIndex}, {"stage", _stageIndex + 1}});
+    }
     if (_onStageStartEvent) {
         _onStageStartEvent->Raise(stage);
     } else {

@@ -56,6 +56,7 @@ TARN_REFLECT(StageComponent, "StageComponent") {
         .Field("_onResultAnswerEvent", &StageComponent::_onResultAnswerEvent)
         .Field("_onSetupEvent", &StageComponent::_onSetupEvent)
         .Field("_onSecondChanceEvent", &StageComponent::_onSecondChanceEvent)
+        .Field("_timeLimit", &StageComponent::_timeLimit)
         .Operation("OnShowButtonsChoice", &StageComponent::OnShowButtonsChoice)
         .Operation("OnResultButtonsChoice", &StageComponent::OnResultButtonsChoice)
         .Operation("OnEndStage", &StageComponent::OnEndStage)

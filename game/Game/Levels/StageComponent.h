@@ -32,6 +32,8 @@ public:
 
     const ButtonChoiceArray& ButtonsChoiceData() const { return _arrButtonsChoiceData; }
     LevelComponent* Level() const { return _levelComponent.get(); }
+    // Seconds the player has to answer once the buttons are up; 0 for no limit.
+    float TimeLimit() const { return _timeLimit; }
 
 private:
     tarn::Routine SecondChanceRoutine();
@@ -41,5 +43,6 @@ private:
     tarn::Ref<Tarn_GameEvent::GameEventSO> _onResultAnswerEvent;
     tarn::CallbackList<> _onSetupEvent;
     tarn::CallbackList<> _onSecondChanceEvent;
+    float _timeLimit = 0;
     tarn::Ref<LevelComponent> _levelComponent;
 };

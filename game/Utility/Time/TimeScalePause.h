@@ -8,6 +8,8 @@ namespace Tarn_Time {
 // Stops scaled time (the level's routines, animations and camera) while a pause panel is up, and
 // gives back the time scale it found. Unscaled tweens, such as the panel's own, keep running.
 // Leaving the scene or disabling the component while paused resumes, so no later screen is frozen.
+// Pauses of several components may overlap (a video under a pause panel): time stops with the
+// first and comes back with the last, at the scale found before the first, in whatever order they end.
 class TimeScalePause : public tarn::Component {
     TARN_REFLECTABLE;
 
@@ -24,7 +26,6 @@ private:
     void Resume(bool traced);
 
     bool _paused = false;
-    float _resumeScale = 1;
 };
 
 }  // namespace Tarn_Time

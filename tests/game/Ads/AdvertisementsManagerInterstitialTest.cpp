@@ -84,39 +84,39 @@ TEST_F(AdvertisementsManagerInterstitialTest, CooldownComesFromTheFirstRowCoveri
     }
 }
 
-TEST_F(AdvertisementsManagerInterstitialTest, ADisplayFailureKeepsTheCompletionPendingAndTheGateOpen) {
+TEST_F(AdvertisementsManagerInterstitialTest, ADisplayFailureCompletesTheRequestAndLeavesTheGateOpen) {
     config.interstitial.displayFailureRate = {1};
     LaunchReady();
     int completed = 0;
     manager->ShowInterstitial([&] { ++completed; });
+    EXPECT_EQ(completed, 0);
     Steps(1);
     EXPECT_EQ(LogCount("Interstitial failed to display with error code: FullscreenAdDisplayFailed"), 1);
-    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(completed, 1) << "the game goes on without the ad";
     EXPECT_EQ(network->CurrentFullscreenAd(), nullptr);
-    const std::size_t loads = Requests("LoadInterstitial").size();
-    EXPECT_EQ(loads, 2u) << "a new load follows the failure";
+    EXPECT_EQ(Requests("LoadInterstitial").size(), 2u) << "a new load follows the failure";
 
     network->config().interstitial.displayFailureRate = {0};
     Seconds(1);
-    manager->ShowInterstitial(nullptr);
-    EXPECT_EQ(completed, 0) << "the gate stayed open, so the request does not complete at once";
+    manager->ShowInterstitial([&] { ++completed; });
+    EXPECT_EQ(completed, 1) << "no ad was seen, so no cooldown holds the next one back";
     EXPECT_EQ(Requests("ShowInterstitial").size(), 2u);
     CloseAd();
-    EXPECT_EQ(completed, 0) << "the later request replaced the pending completion";
+    EXPECT_EQ(completed, 2) << "each request completes once";
 }
 
-TEST_F(AdvertisementsManagerInterstitialTest, NotReadyLogsAsksForALoadAndKeepsTheCompletionForTheNextClose) {
+TEST_F(AdvertisementsManagerInterstitialTest, NotReadyLogsAsksForALoadAndCompletesAtOnce) {
     config.interstitial.loadLatency = {3};
     Launch();
     Seconds(1);
     int completed = 0;
     manager->ShowInterstitial([&] { ++completed; });
     EXPECT_EQ(LogCount("Ad not ready"), 1);
-    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(completed, 1) << "the screen that asked goes on";
     EXPECT_TRUE(Requests("ShowInterstitial").empty());
     Seconds(3);
     ASSERT_TRUE(network->IsInterstitialReady(kAndroid[Interstitial]));
     network->ShowInterstitial(kAndroid[Interstitial]);
     CloseAd();
-    EXPECT_EQ(completed, 1) << "the next close of an interstitial runs the pending completion";
+    EXPECT_EQ(completed, 1) << "nothing was kept for a later close";
 }

@@ -53,7 +53,7 @@ TEST_F(AdvertisementsManagerRemoveAdsTest, WithoutACallbackARemovedAdDoesNothing
     EXPECT_TRUE(tarn::Log::Entries().empty());
 }
 
-TEST_F(AdvertisementsManagerRemoveAdsTest, RemovedAdsKeepTheBannerAndTheMRecHiddenAndLeaveAppOpenAlone) {
+TEST_F(AdvertisementsManagerRemoveAdsTest, RemovedAdsKeepTheBannerAndTheMRecHiddenAndShowNoAppOpenAd) {
     session.prefs()->SetInt("remove_ads", 1);
     Launch();
     manager->VisibleBanner(true);  // before the SDK is ready
@@ -65,7 +65,12 @@ TEST_F(AdvertisementsManagerRemoveAdsTest, RemovedAdsKeepTheBannerAndTheMRecHidd
     EXPECT_FALSE(network->FindAdView(kAndroid[MRec])->showing);
     EXPECT_TRUE(Requests("ShowBanner").empty() && Requests("ShowMRec").empty());
     EXPECT_EQ(network->FindAdView(kAndroid[Banner])->impressions + network->FindAdView(kAndroid[MRec])->impressions, 0);
-    ASSERT_NE(network->CurrentFullscreenAd(), nullptr);
+    EXPECT_EQ(network->CurrentFullscreenAd(), nullptr);
+    EXPECT_TRUE(Requests("ShowAppOpenAd").empty());
+
+    session.prefs()->SetInt("remove_ads", 0);
+    manager->ShowAppOpenAd();
+    ASSERT_NE(network->CurrentFullscreenAd(), nullptr) << "it was loaded all along";
     EXPECT_EQ(network->CurrentFullscreenAd()->format(), tarn::AdFormat::AppOpen);
 }
 

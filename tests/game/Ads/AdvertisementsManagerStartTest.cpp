@@ -100,14 +100,15 @@ TEST_F(AdvertisementsManagerStartTest, TheInitialisedSequenceRunsOnceAndShowsBef
 TEST_F(AdvertisementsManagerStartTest, WithoutAnSdkServiceTheManagerWarnsOnceAndShowsNothing) {
     Launch(false);
     Steps(2);
-    bool completed = false;
-    manager->ShowInterstitial([&] { completed = true; });
-    manager->ShowRewardedAd([&] { completed = true; });
+    bool interstitialDone = false, rewarded = false;
+    manager->ShowInterstitial([&] { interstitialDone = true; });
+    manager->ShowRewardedAd([&] { rewarded = true; });
     manager->ShowAppOpenAd();
     manager->VisibleBanner(true);
     manager->VisibleMRec(true);
     Steps(2);
-    EXPECT_FALSE(completed);
+    EXPECT_TRUE(interstitialDone) << "the screen that asked for an interstitial goes on";
+    EXPECT_FALSE(rewarded) << "no video, no reward";
     EXPECT_EQ(LogCount("AdvertisementsManager: no AdMediationSdk service; no ads are loaded or shown"), 1);
     EXPECT_EQ(LogCount("Ad not ready"), 2);
     EXPECT_EQ(LogCount("Show MREC"), 1);

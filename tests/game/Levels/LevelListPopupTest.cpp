@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextureLibrary.h"
 #include "engine/ui/UiSystem.h"
+#include "support/ShippedLevels.h"
 #include "support/TempFolder.h"
 
 using Tarn_Popup::TarnPopupContainer;
@@ -100,13 +101,9 @@ protected:
 
 }  // namespace
 
-// The picture the level list's sprite container gives the level at `index`.
+// The picture the level file at `index` names for its tile.
 std::string PictureOfLevel(int index) {
-    nlohmann::json pictures = nlohmann::json::parse(
-        tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/Sprites/Levels/LevelSpriteContainer.json"));
-    const std::string sprite = pictures["fields"]["container"][static_cast<std::size_t>(index)]["image"]["asset"];
-    nlohmann::json asset = nlohmann::json::parse(tarn::testing::ReadFileBytes(TARN_SOURCE_DIR "/content/" + sprite + ".json"));
-    return asset["fields"]["_texture"];
+    return tarn::testing::ReadLevelFile(tarn::testing::LevelFiles().at(static_cast<std::size_t>(index)))["picture"];
 }
 
 TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThree) {

@@ -56,6 +56,8 @@ protected:
         for (int i = 0; i < kLevels; ++i) levels.push_back({{"template", "Prefab/Popup/PopupGeneric"}});
         session.Write("Levels/LevelsContainer", Asset("LevelsContainerSO", {{"_levels", levels}}));
         tarn::Screen::Of(runtime()).SetProfile(tarn::DeviceProfile::Reference());
+        // The platform's app service (links, network state), there from the start as in the game.
+        tarn::Application::Of(runtime());
         audio = &tarn::AudioSystem::Install(runtime(), std::make_unique<tarn::SimulatedAudioDevice>());
         if (!rewardedFills) config.Format(tarn::AdFormat::Rewarded).fillRate = {0};
         LaunchReady();
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Panel/CloseButton"},
                                 true},
                       PopupCase{"rate", {"Panel/CloseButton"}, true},
-                      PopupCase{"terms", {"Panel/LinkButton", "Panel/CloseButton"}, true}),
+                      PopupCase{"terms", {"Panel/LinkButton", "Panel/PrivacyButton", "Panel/CloseButton"}, true}),
     [](const auto& info) { return std::string(info.param.id); });
 
 struct ContinueCase {
@@ -305,6 +307,26 @@ TEST_F(ShippedPopupsTest, NextPlaysTheSavedNextLevelWithoutAdvancingItAgain) {
     EXPECT_FALSE(completed.gameObject().activeSelf());
 }
 
+// From the second win on, NEXT puts an interstitial between the levels; the next level comes
+// when it is closed, and straight away while the cooldown runs.
+TEST_F(ShippedPopupsTest, FromTheSecondWinNextShowsAnInterstitialFirstThenPlaysTheNextLevel) {
+    session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(2);
+    int& nextLevels = Hear("Events/OnPlayNextLevel");
+    TarnPopup& completed = Open("level_completed");
+    Tap(completed, "Panel/NextButton");
+    EXPECT_EQ(Requests("ShowInterstitial").size(), 1u);
+    EXPECT_EQ(nextLevels, 0) << "not under the ad";
+    CloseAd();
+    EXPECT_EQ(nextLevels, 1);
+    Seconds(0.5);
+    EXPECT_EQ(Stack(), std::vector<std::string>{});
+
+    TarnPopup& again = Open("level_completed");
+    Tap(again, "Panel/NextButton");
+    EXPECT_EQ(Requests("ShowInterstitial").size(), 1u) << "the cooldown holds the next one back";
+    EXPECT_EQ(nextLevels, 2);
+}
+
 // The saved level as the win left it: the one after the won level.
 struct DanceCase {
     int lastLevel;
@@ -337,6 +359,20 @@ INSTANTIATE_TEST_SUITE_P(Progress, ShippedLevelCompletedTest,
                                            DanceCase{2, "Panel/DancerA", "Panel/DancerB", {"level_completed"}, -1},
                                            DanceCase{kLevels, "Panel/DancerB", "Panel/DancerA",
                                                      {"level_completed", "levels_done"}, 1}));
+
+// The kid on the last panel jumps for joy, then waves on.
+TEST_F(ShippedPopupsTest, TheLevelsDoneKidCheersThenWaves) {
+    session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(kLevels);
+    Open("level_completed");
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"level_completed", "levels_done"}));
+    TarnPopup& done = *container->LastPopup();
+    auto* kid = Part(done, "Panel/Kid").GetComponent<tarn::SkeletonGraphic>();
+    ASSERT_TRUE(kid && kid->valid());
+    auto playing = [&] { return std::string(kid->AnimationState()->GetCurrent(0)->GetAnimation().Name()); };
+    EXPECT_EQ(playing(), "happy");
+    Seconds(3);
+    EXPECT_EQ(playing(), "wave");
+}
 
 TEST_F(ShippedPopupsTest, HomeOnTheLevelsDonePopupClosesEveryPopup) {
     session.Asset<IntSaveAndLoadSO>("Saved/LastLevel")->Save(kLevels);
@@ -441,17 +477,44 @@ TEST_F(ShippedPopupsTest, StarsLightUnderThePointerAndRateOpensTheStore) {
     EXPECT_EQ(Stack(), std::vector<std::string>{});
 }
 
-TEST_F(ShippedPopupsTest, TheTermsPanelOpensItsHttpsLinkAndCloses) {
+TEST_F(ShippedPopupsTest, TheTermsPanelOpensItsHttpsLinksAndCloses) {
     TarnPopup& terms = Open("terms");
     Tap(terms, "Panel/LinkButton");
+    Tap(terms, "Panel/PrivacyButton");
+    Tap(terms, "Panel/AdPartnerLink");
     const auto& requests = tarn::Application::Of(runtime()).urlRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].url.rfind("https://", 0), 0u) << requests[0].url;
-    EXPECT_TRUE(requests[0].accepted);
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.url.rfind("https://", 0), 0u) << request.url;
+        EXPECT_TRUE(request.accepted);
+    }
+    EXPECT_NE(requests[0].url, requests[1].url);
+    EXPECT_NE(requests[1].url, requests[2].url);
     Tap(terms, "Panel/CloseButton");
     EXPECT_EQ(Stack(), std::vector<std::string>{});
     Seconds(0.3);
     EXPECT_FALSE(terms.gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Offline, the terms panel says it cannot open its links instead of offering them; back online,
+// the next opening offers them again.
+TEST_F(ShippedPopupsTest, OfflineTheTermsPanelSaysSoInsteadOfOfferingLinks) {
+    tarn::Application& application = tarn::Application::Of(runtime());
+    const std::vector<std::string> links = {"Panel/LinkButton", "Panel/PrivacyButton", "Panel/AdPartnerLink"};
+    for (bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        application.SetInternetReachability(offline ? tarn::NetworkReachability::NotReachable
+                                                    : tarn::NetworkReachability::ViaCarrierDataNetwork);
+        TarnPopup& terms = Open("terms");
+        for (const std::string& link : links) EXPECT_EQ(Part(terms, link).activeSelf(), !offline) << link;
+        EXPECT_EQ(Part(terms, "Panel/OfflineNote").activeSelf(), offline);
+        container->HideLastPopup();
+        Seconds(0.3);
+    }
 }
 
 }  // namespace

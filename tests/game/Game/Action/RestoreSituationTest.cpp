@@ -94,6 +94,21 @@ TEST_F(RestoreSituationTest, ASkeletonPlaysAgainFromWhereItWasCaptured) {
     EXPECT_EQ(kid->CurrentAnimationName(), "idle") << "still looping past the idle's 3.2 s";
 }
 
+TEST_F(RestoreSituationTest, ASkinPutOnAfterTheCaptureComesOff) {
+    tarn::SkeletonAnimation* kid = World(character, "Kid", "idle", true);
+    Steps(1);
+    RestoreSituation situation;
+    situation.restoreSkeletonAnimInfors.emplace_back();
+    situation.restoreSkeletonAnimInfors[0].skeletonAnimation = kid;
+    situation.SaveInfor(0, 0);
+
+    kid->SetInitialSkinName("coat");
+    kid->Initialize(true);
+    situation.Restore();
+    EXPECT_EQ(kid->initialSkinName(), "");
+    EXPECT_EQ(kid->CurrentAnimationName(), "idle");
+}
+
 TEST_F(RestoreSituationTest, SkeletonFaultsAreWarnedAndSkipped) {
     tarn::SkeletonAnimation* bare = runtime.CreateGameObject("Bare")->AddComponent<tarn::SkeletonAnimation>();
     RestoreSituation situation;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Game/Action/RestoreSituation.h"
 #include "Game/Camera/CameraFollowTarget.h"
 #include "Game/Camera/CameraSendFollowTargetData.h"
 #include "game/GameContentFixture.h"
@@ -109,6 +110,42 @@ TEST_F(CameraFollowTargetTest, OtherPayloadsAndMissingTargetsLeaveTheCameraAlone
     runtime.Destroy(target);
     Steps(10);
     EXPECT_EQ(Eye(), held) << "a destroyed target stops the camera where it is";
+}
+
+TEST_F(CameraFollowTargetTest, ANewStageBringsTheCameraHomeFollowingNothing) {
+    Steps(1);
+    Follow({8, 3, 0});
+    Steps(60);
+    ASSERT_GT(Eye().x, 4);
+    camera->ReturnHome();
+    EXPECT_EQ(camera->data(), nullptr);
+    EXPECT_EQ(Eye(), (tarn::Vector3{0, 0, -10}));
+    Steps(10);
+    EXPECT_EQ(Eye(), (tarn::Vector3{0, 0, -10})) << "and stays there";
+}
+
+// A second chance on a wide scene: the snapshot taken at the buttons puts the camera back where the
+// player saw it and has it follow the same target again, whatever the outcome did in between.
+TEST_F(CameraFollowTargetTest, ASnapshotPutsTheCameraBackOnItsTarget) {
+    camera->gameObject().SetTag("MainCamera");
+    Steps(1);
+    Follow({6, 0, 0});
+    Steps(90);
+    Timeline::RestoreSituation situation;
+    situation.restoreTransformInfors.emplace_back();
+    situation.restoreTransformInfors[0].saveInfoTransform = &target->transform();
+    situation.SaveInfor(0, 0);
+    const tarn::Vector3 seen = Eye();
+
+    target->transform().SetPosition({-9, 0, 0});
+    camera->StopFollowing();
+    camera->transform().SetPosition({-20, 0, -10});
+    situation.Restore();
+    EXPECT_EQ(Eye(), seen);
+    EXPECT_EQ(camera->data(), &sender->data());
+    EXPECT_EQ(camera->currentVelocity(), tarn::Vector3{});
+    Steps(60);
+    EXPECT_NEAR(Eye().x, 6, 0.5) << "following the restored target";
 }
 
 }  // namespace

@@ -30,4 +30,21 @@ TEST_F(TimeScalePauseTest, PausingStopsScaledTimeAndEveryWayOutGivesItBack) {
     EXPECT_EQ(runtime.time().timeScale, 2);
 }
 
+// A pause panel opened while a video holds the time, closed after it: the level stays stopped until
+// the last pause ends, then runs at the scale it had, whichever ends first.
+TEST_F(TimeScalePauseTest, OverlappingPausesGiveTimeBackWithTheLastOne) {
+    for (bool videoEndsFirst : {true, false}) {
+        SCOPED_TRACE(videoEndsFirst ? "the video ends first" : "the panel closes first");
+        auto* video = Spawn(json::array({{{"type", "TimeScalePause"}}}))->GetComponent<Tarn_Time::TimeScalePause>();
+        auto* panel = Spawn(json::array({{{"type", "TimeScalePause"}}}))->GetComponent<Tarn_Time::TimeScalePause>();
+        runtime.SetTimeScale(1);
+        video->In_Pause();
+        panel->In_Pause();
+        (videoEndsFirst ? video : panel)->In_Resume();
+        EXPECT_EQ(runtime.time().timeScale, 0) << "one pause still holds";
+        (videoEndsFirst ? panel : video)->In_Resume();
+        EXPECT_EQ(runtime.time().timeScale, 1);
+    }
+}
+
 }  // namespace

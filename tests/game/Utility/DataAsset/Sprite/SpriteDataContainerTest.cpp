@@ -10,6 +10,7 @@
 #include "Utility/DataAsset/Sprite/SpriteDataContainerSO.h"
 #include "engine/core/Engine.h"
 #include "support/ContentSession.h"
+#include "support/ShippedLevels.h"
 
 using namespace tarn::testing;
 using namespace tarn::testing::content;
@@ -79,20 +80,20 @@ TEST_F(SpriteDataContainerTest, TheScrollListIsBuiltOncePerEnablingFromCopiesOfT
     EXPECT_EQ(NamesIn(pictures->ScrollerDataContainer()), (std::vector<std::string>{"changed", "b"}));
 }
 
-TEST(SpriteDataContainerContentTest, TheShippedLevelPicturesMatchTheLevelsOneToOne) {
+TEST(SpriteDataContainerContentTest, TheLevelListPicturesFollowTheLevelFilesOneToOne) {
     tarn::Runtime runtime;
     auto& library = tarn::ContentLibrary::Install(runtime, TARN_SOURCE_DIR "/content");
     auto* pictures = dynamic_cast<SpriteDataContainerSO*>(library.LoadAsset("Sprites/Levels/LevelSpriteContainer"));
     ASSERT_NE(pictures, nullptr);
     ASSERT_TRUE(library.errors().empty()) << library.errors().front().ToString();
-    nlohmann::json levels = nlohmann::json::parse(ReadFileBytes(TARN_SOURCE_DIR "/content/Levels/LevelsContainer.json"));
-    ASSERT_EQ(pictures->VariableCustom().size(), levels["fields"]["_levels"].size()) << "one picture per level";
+    const auto levels = tarn::testing::LevelFiles();
+    ASSERT_EQ(pictures->VariableCustom().size(), levels.size()) << "one picture per level file";
     std::set<std::string> seen;
-    for (std::size_t i = 0; i < pictures->VariableCustom().size(); ++i) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
         const SpriteData& record = pictures->VariableCustom()[i];
         ASSERT_NE(record.image.get(), nullptr);
         EXPECT_EQ(record.name, "Level " + std::to_string(i + 1));
-        EXPECT_TRUE(std::filesystem::exists(TARN_SOURCE_DIR "/content/" + record.image->texturePath())) << record.image->texturePath();
+        EXPECT_EQ(record.image->texturePath(), tarn::testing::ReadLevelFile(levels[i])["picture"]) << levels[i];
         EXPECT_TRUE(seen.insert(record.image->texturePath()).second) << "each level has a picture of its own";
     }
 }

@@ -1,0 +1,50 @@
+#include "engine/content/ContentDocumentKind.h"
+
+#include <memory>
+#include <vector>
+
+namespace tarn {
+
+namespace {
+
+std::vector<std::unique_ptr<ContentDocumentKind>>& Kinds() {
+    static std::vector<std::unique_ptr<ContentDocumentKind>> kinds;
+    return kinds;
+}
+
+std::vector<std::unique_ptr<GeneratedContentFile>>& Generated() {
+    static std::vector<std::unique_ptr<GeneratedContentFile>> files;
+    return files;
+}
+
+}  // namespace
+
+bool ContentDocumentKinds::Register(ContentDocumentKind kind) {
+    Kinds().push_back(std::make_unique<ContentDocumentKind>(std::move(kind)));
+    return true;
+}
+
+bool ContentDocumentKinds::Register(GeneratedContentFile file) {
+    Generated().push_back(std::make_unique<GeneratedContentFile>(std::move(file)));
+    return true;
+}
+
+const ContentDocumentKind* ContentDocumentKinds::Find(std::string_view name) {
+    for (const auto& kind : Kinds()) {
+        if (kind->name == name)
+            return kind.get();
+    }
+    return nullptr;
+}
+
+bool ContentDocumentKinds::Generate(const std::filesystem::path& root, const std::string& path,
+                                    std::string& text) {
+    for (const auto& file : Generated()) {
+        const bool claims = file->path.ends_with('/') ? path.starts_with(file->path) : path == file->path;
+        if (claims && file->generate(root, path, text))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace tarn
