@@ -84,6 +84,12 @@ void App::OpenWindow() {
     settings.width = kWindowWidth;
     settings.height = kWindowHeight;
     settings.title = tarn_game::kGameTitle;
+#ifdef __EMSCRIPTEN__
+    // The page is the window: the game fills the browser's view at the screen's pixel density.
+    settings.width = EM_ASM_INT({ return window.innerWidth; });
+    settings.height = EM_ASM_INT({ return window.innerHeight; });
+    settings.highDpi = true;
+#endif
     std::string reason;
     if (_window.Open(settings, &reason)) return;
     _headless = true;
