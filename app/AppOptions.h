@@ -59,8 +59,9 @@ struct AppOptions {
     static constexpr int kBadCommandLine = 2;
     static constexpr double kDefaultHintRate = 0.15;
     static constexpr double kDefaultHeadlessSeconds = 3.0;
-    // An autoplay run without a bound stops here (game time) and fails if the game has not ended.
-    static constexpr double kAutoplayLimitSeconds = 900.0;
+    // An autoplay run without a bound stops here (game time) and fails if the game has not ended:
+    // room for every level of the game with mistakes, ads and replays (about a minute each).
+    static constexpr double kAutoplayLimitSeconds = 3600.0;
     // Where a run that wanted a window but found no display writes its trace and level captures.
     static constexpr const char* kNoDisplayTrace = "headless-run/trace.jsonl";
     // Level captures of a headless run given no trace: a folder of their own (git ignores it in

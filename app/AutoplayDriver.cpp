@@ -66,6 +66,14 @@ double AutoplayDriver::Now() const { return _runtime.time().unscaledTime; }
 
 void AutoplayDriver::Update() {
     if (_finished) return;
+    if (_heldDrag) {
+        if (Now() < _releaseDragAt) return;
+        tarn::Input& input = tarn::Input::Of(_runtime);
+        input.QueuePointerMove(*_heldDrag);
+        input.QueuePointerUp(*_heldDrag);
+        _heldDrag.reset();
+        return;
+    }
     std::optional<Target> target = FindTarget();
     if (_finished || !target) {
         _candidateKey.clear();
@@ -187,22 +195,35 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::LevelListTarget(tarn::Game
 void AutoplayDriver::DragList(tarn::GameObject& list, int wanted) {
     std::vector<LevelItem*> items;
     CollectComponents(list, items);
-    int lowest = -1;
-    std::optional<tarn::Rect> grip;
+    int first = -1, last = -1;
+    std::optional<tarn::Rect> tile;
     for (LevelItem* item : items) {
-        lowest = std::max(lowest, item->cellIndex());
-        if (!grip) grip = ScreenRectOf(item->gameObject());
+        if (first < 0 || item->cellIndex() < first) first = item->cellIndex();
+        last = std::max(last, item->cellIndex());
+        if (item->cellIndex() == wanted) tile = ScreenRectOf(item->gameObject());
     }
-    if (!grip) return;
-    // Items further down the list come into view by dragging up; earlier ones by dragging down.
-    const float direction = wanted > lowest ? 1.0f : -1.0f;
-    const float reach = tarn::Screen::Of(_runtime).size().y * 0.2f * direction;
+    // The drag starts in the middle of the list's view: a recycled tile waiting out of view would
+    // make a grip the list never feels.
+    const std::optional<tarn::Rect> grip = ScreenRectOf(list);
+    if (!grip || first < 0) return;
+    // Items further down the list come into view by dragging up (screen y grows upwards), earlier
+    // ones by dragging down. A wanted tile already made but cut off by the view's edge is dragged
+    // just far enough in, so the gesture does not carry it past the other edge.
+    const float step = tarn::Screen::Of(_runtime).size().y * 0.2f;
+    float reach = wanted > last ? step : -step;
+    if (tile) {
+        const float margin = tile->height * 0.25f;
+        if (tile->y < grip->y) reach = std::min(step, grip->y - tile->y + margin);
+        else if (tile->y + tile->height > grip->y + grip->height)
+            reach = -std::min(step, tile->y + tile->height - (grip->y + grip->height) + margin);
+    }
     const tarn::Vector2 from{grip->x + grip->width / 2, grip->y + grip->height / 2};
     tarn::Input& input = tarn::Input::Of(_runtime);
     input.QueuePointerDown(from);
     input.QueuePointerMove({from.x, from.y + reach / 2});
     input.QueuePointerMove({from.x, from.y + reach});
-    input.QueuePointerUp({from.x, from.y + reach});
+    _heldDrag = tarn::Vector2{from.x, from.y + reach};
+    _releaseDragAt = Now() + kDragHoldSeconds;
     _lastAction = "drag the level list";
     if (tarn::EventTrace* trace = tarn::EventTrace::Of(_runtime)) trace->Record("autoplay", {{"action", _lastAction}});
     _restUntil = Now() + kRestSeconds;

@@ -57,6 +57,8 @@ public:
     // A popup is read first: its buttons are tapped only after it has been up this long.
     static constexpr double kPopupSettleSeconds = 1.4;
     static constexpr double kRestSeconds = 0.35;
+    // How long a drag is held at its end before the finger lifts.
+    static constexpr double kDragHoldSeconds = 0.15;
     // How long a target must stay put while a stage's countdown runs.
     static constexpr double kTimedSettleSeconds = 0.15;
 
@@ -99,6 +101,10 @@ private:
     std::string _candidateKey;
     double _candidateSince = 0;
     double _restUntil = 0;
+    // A drag held still at its end, released a moment later, as a finger that places a list
+    // rather than flinging it.
+    std::optional<tarn::Vector2> _heldDrag;
+    double _releaseDragAt = 0;
     // The answer picked for the row on screen, kept until it is tapped.
     tarn::Ref<tarn::GameObject> _chosenAnswer;
     // Per row of answers: whether the hint was decided on and is still to be taken; the watch-video

@@ -102,6 +102,8 @@ std::vector<T*> Everywhere(const tarn::Runtime& runtime) {
 struct Shown {
     tarn::GameObject* object = nullptr;
     tarn::Rect frame;
+    // Before a scrolling list's clip: a tile half scrolled in is its full size once scrolled to.
+    tarn::Rect whole;
     tarn::Button* button = nullptr;
     tarn::Text* text = nullptr;
 };
@@ -284,6 +286,7 @@ private:
                 bottom = std::max(bottom, p.y);
             }
             tarn::Rect frame{left, top, right - left, bottom - top};
+            const tarn::Rect whole = frame;
             // Scrolled out of its list's view: not on screen.
             if (item.clipped) {
                 frame = tarn::Rect::Intersect(frame, item.clip);
@@ -291,7 +294,7 @@ private:
                     continue;
             }
             seen.emplace(&object, shown.size());
-            shown.push_back({&object, frame, button, text});
+            shown.push_back({&object, frame, whole, button, text});
         }
         return shown;
     }
@@ -350,12 +353,13 @@ private:
                            Number(room.height) + " canvas units");
             }
             if (item.button) {
-                const float wide = r.width / _profile.dpi * kMillimetresPerInch;
-                const float tall = r.height / _profile.dpi * kMillimetresPerInch;
+                const tarn::Rect& b = item.whole;
+                const float wide = b.width / _profile.dpi * kMillimetresPerInch;
+                const float tall = b.height / _profile.dpi * kMillimetresPerInch;
                 if (std::min(wide, tall) < LayoutCheck::kMinButtonMillimetres) {
                     Report(screen, path,
                            "button is " + Millimetres(wide) + " x " + Millimetres(tall) + " mm (" +
-                               Number(r.width) + " x " + Number(r.height) + " px at " + Number(_profile.dpi) +
+                               Number(b.width) + " x " + Number(b.height) + " px at " + Number(_profile.dpi) +
                                " dpi), smaller than " + Number(LayoutCheck::kMinButtonMillimetres) + " mm");
                 }
             }

@@ -32,6 +32,39 @@ sox -R -V1 "$TMP/star_dry.wav" "$OUT/star.wav" reverb 40 50 80 remix - gain -n -
 
 S "$OUT/whoosh.wav" synth 0.45 pinknoise band 1400 1200 highpass 300 fade q 0.2 0.45 0.25 phaser 0.8 0.74 3 0.4 0.5 -t gain -n -6
 
+# water hitting water: a noise burst that falls in pitch, with a few drips after it
+S "$TMP/sp1.wav" synth 0.5 brownnoise synth 0.5 pinknoise mix lowpass 3000 fade q 0.005 0.5 0.42 gain -n -3
+S "$TMP/sp2.wav" synth 0.06 sine 900:1500 fade q 0.002 0.06 0.04 pad 0.05 0.04
+sox -R -V1 "$TMP/sp1.wav" "$TMP/sp2.wav" "$TMP/sp2.wav" "$OUT/sploosh.wav" reverb 20 50 40 remix - gain -n -6
+
+# a bee: a low sawtooth that wobbles in pitch and loudness
+S "$OUT/buzz.wav" synth 0.9 sawtooth 190 synth 0.9 sine fmod 7 tremolo 23 40 lowpass 1800 fade q 0.05 0.9 0.2 gain -n -10
+
+# a bonk that bounces: a sine dropping fast, with a springy wobble
+S "$OUT/boing.wav" synth 0.45 sine 420:140 synth 0.45 sine fmod 18 fade q 0.003 0.45 0.3 gain -n -6
+
+# a cat's meow: a nasal tone that rises and falls, through a vowel-like band
+S "$TMP/mw.wav" synth 0.55 sawtooth 420:760 fade q 0.04 0.55 0.3 band 1100 700 gain -n -2
+S "$TMP/mw2.wav" synth 0.2 sawtooth 760:380 fade q 0.0 0.2 0.18 band 1000 700 gain -n -4
+sox -R -V1 "$TMP/mw.wav" "$TMP/mw2.wav" "$OUT/meow.wav" tremolo 6 20 gain -n -6
+
+# water_splash: water thrown or falling in
+S "$OUT/water_splash.wav" synth 0.6 whitenoise band 900 700 lowpass 3000 fade p 0.005 0.6 0.45 tremolo 9 50 gain -n -6
+# bus_honk: a friendly bus horn, two notes together
+S "$OUT/bus_honk.wav" synth 0.5 square 349 square 440 remix - lowpass 1400 fade q 0.02 0.5 0.1 gain -n -8
+# metal_clang: metal on a hard street
+S "$OUT/metal_clang.wav" synth 0.7 sine 1250 sine 1790 sine 2630 remix - fade p 0.001 0.7 0.65 gain -n -8
+# spring_boing: a spring, for bounces that go nowhere
+S "$OUT/spring_boing.wav" synth 0.55 sine 180:520 synth 0.55 sine amod 16 fade q 0.005 0.55 0.3 gain -n -6
+# balloon_pop: a balloon that bursts
+S "$OUT/balloon_pop.wav" synth 0.12 pinknoise lowpass 2500 fade p 0.001 0.12 0.1 gain -n -3
+# munch: two quick bites
+S "$TMP/bite.wav" synth 0.09 brownnoise band 600 500 fade p 0.002 0.09 0.07 pad 0 0.1
+sox -R -V1 "$TMP/bite.wav" "$TMP/bite.wav" "$OUT/munch.wav" gain -n -4
+
+# alarm_ring: an alarm clock's bell, rattling
+S "$OUT/alarm_ring.wav" synth 0.9 square 1320 square 1760 remix - lowpass 4000 tremolo 22 90 fade q 0.005 0.9 0.15 gain -n -12
+
 # Street, snow and clock: a ball bouncing, water poured, a shiver, a bonk on the head, a clock's tick.
 S "$TMP/b1.wav" synth 0.12 sine 220:90 fade q 0.002 0.12 0.08
 S "$TMP/b2.wav" synth 0.09 sine 200:90 fade q 0.002 0.09 0.06 gain -4
@@ -40,6 +73,22 @@ S "$OUT/splash.wav" synth 0.7 brownnoise band 900 700 fade q 0.01 0.7 0.5 tremol
 S "$OUT/shiver.wav" synth 0.8 square 180 square 184 remix - lowpass 700 tremolo 24 90 fade q 0.05 0.8 0.3 gain -n -9
 S "$OUT/bonk.wav" synth 0.25 triangle 520:160 fade q 0.001 0.25 0.2 gain -n -5
 S "$OUT/tick.wav" synth 0.03 pluck %24 fade q 0.001 0.03 0.02 highpass 900 gain -n -8
+# situation effects
+S "$OUT/thud.wav" synth 0.22 sine 520:140 fade q 0.002 0.22 0.16 gain -n -5
+S "$OUT/snap.wav" synth 0.08 whitenoise highpass 2500 fade q 0.001 0.08 0.06 gain -n -6
+S "$OUT/ding.wav" synth 0.9 sine %19 sine %31 remix 1v0.7,2v0.3 fade q 0.002 0.9 0.8 gain -n -6
+S "$OUT/slide.wav" synth 0.7 sine 600:1400 tremolo 9 30 fade q 0.05 0.7 0.3 gain -n -10
+S "$OUT/sizzle.wav" synth 0.8 whitenoise highpass 3000 tremolo 23 60 fade q 0.05 0.8 0.4 gain -n -12
+S "$OUT/bloop.wav" synth 0.25 sine 200:700 fade q 0.005 0.25 0.12 gain -n -6
+S "$OUT/whine.wav" synth 0.9 sawtooth 220 sawtooth 226 remix - lowpass 1400 tremolo 6 40 fade q 0.08 0.9 0.2 gain -n -12
+S "$OUT/brr.wav" synth 0.5 square 110 tremolo 28 90 lowpass 700 fade q 0.02 0.5 0.2 gain -n -10
+S "$TMP/sp1.wav" synth 0.35 pinknoise band 900 700 fade q 0.005 0.35 0.3
+S "$TMP/sp2.wav" synth 0.12 sine 900:300 fade q 0.002 0.12 0.1 gain -6
+sox -R -V1 -m "$TMP/sp1.wav" "$TMP/sp2.wav" "$OUT/splosh.wav" gain -n -6
+S "$TMP/tw1.wav" synth 0.09 sine 2600:3600 fade q 0.005 0.09 0.04
+S "$TMP/tw2.wav" synth 0.12 sine 2400:3900 fade q 0.005 0.12 0.06
+sox -R -V1 "$TMP/tw1.wav" "$TMP/tw2.wav" "$OUT/tweet.wav" pad 0 0.05 gain -n -8
+S "$OUT/rip.wav" synth 0.3 brownnoise highpass 1200 tremolo 40 80 fade q 0.01 0.3 0.1 gain -n -6
 
 # ---- music ----
 # A score line is "NOTE:LENGTH ..." with NOTE in semitones from A4 (r = rest) and LENGTH in steps.

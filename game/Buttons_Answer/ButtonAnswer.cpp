@@ -47,6 +47,7 @@ void ButtonAnswer::OnWatchVideoAnswerClicked() {
     AdvertisementsManager* manager = AdvertisementsManager::Instance();
     if (!manager) {
         _onVideoFailedEvent.Invoke();
+        OnAnswerClicked();
         return;
     }
     _isWaitingForVideo = true;
@@ -71,6 +72,9 @@ void ButtonAnswer::OnWatchVideoAnswerClicked() {
         live->_isWaitingForVideo = false;
         if (auto* trace = tarn::EventTrace::Of(live->runtime())) trace->Record("answer.video_failed");
         live->_onVideoFailedEvent.Invoke();
+        // A player without a video (offline, or none to be had) is never stuck behind one: the
+        // answer is given.
+        if (live->IsAnswerArmed()) live->OnAnswerClicked();
     };
     _onVideoStartEvent.Invoke();
     manager->ShowRewardedAd(watched, failed);

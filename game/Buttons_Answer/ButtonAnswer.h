@@ -22,8 +22,9 @@
 // shown it returns to its default look whenever a stage starts or a second chance is taken.
 //
 // An answer shown with the watch-video look costs a rewarded video: a click asks the ad manager for
-// one and the answer is taken only once the video is closed. A video that cannot be watched takes
-// nothing, leaves the button armed and runs _onVideoFailedEvent, so the player can be told.
+// one and the answer is taken once the video is closed. When no video can be watched the answer
+// is given all the same, after _onVideoFailedEvent has told the player so: a player offline must
+// never be stuck behind an answer that only a video opens.
 // _onVideoStartEvent and _onVideoEndEvent frame the video, so that content can hold the level's
 // time (a stage's countdown) while it plays.
 class ButtonAnswer : public Tarn_Auto_Inject_Components::AutoInjectComponents {

@@ -22,9 +22,12 @@ using tarn::testing::RunGame;
 // passes the check, gets its tile in the level list and plays to a win.
 TEST(AuthoringGuideTest, TheGuidesExampleAddedAsTheNextLevelFileIsCheckedListedAndWon) {
     ContentCopy content;
-    const int number = static_cast<int>(tarn::testing::LevelFiles(content.root()).size()) + 1;
+    // Named after the last file, so it plays last even while some numbers are not written yet.
+    const auto files = tarn::testing::LevelFiles(content.root());
+    const int number = static_cast<int>(files.size()) + 1;
+    const int lastName = files.empty() ? 0 : std::stoi(files.back().stem().string().substr(6));
     char name[32];
-    std::snprintf(name, sizeof name, "Levels/Level_%02d.json", number);
+    std::snprintf(name, sizeof name, "Levels/Level_%02d.json", lastName + 1);
     const json example = tarn::testing::AuthoringExample();
     ASSERT_TRUE(example.is_object()) << "docs/authoring.md has no worked example";
     content.Write(name, example);

@@ -137,16 +137,26 @@ void MakeFirstRightAnswerAVideo(const ContentCopy& content) {
     FAIL() << "Level_01's first stage has no right answer";
 }
 
+// A network of the copy whose rewarded videos always load and show: a video answer waits for one.
+void AddAlwaysFillingNetwork(const ContentCopy& content) {
+    json network = content.Read("ads/simulated_network.json");
+    network["fields"]["rewarded"]["fillRate"] = 1.0;
+    network["fields"]["rewarded"]["displayFailureRate"] = 0.0;
+    content.Write("ads/always_fills.json", network);
+}
+
 TEST(GameHintTest, AVideoAnswerIsTakenOnceItsVideoIsClosed) {
     ContentCopy content;
     MakeFirstRightAnswerAVideo(content);
+    AddAlwaysFillingNetwork(content);
     RunSetup setup;
     setup.content = content.root().string();
+    setup.network = "always_fills";
     Played played = Play(content.folder(), setup);
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::vector<std::size_t> watched = IndexesOf(played.trace, "answer.video_watched");
     ASSERT_EQ(watched.size(), 1u);
-    // The ask that was watched: an earlier tap may have found no video ready and answered otherwise.
+    // The ask that was watched.
     std::size_t asked = watched[0];
     while (asked > 0 && !(played.trace[asked].value("event", "") == "ad" && played.trace[asked].value("op", "") == "ShowRewardedAd"))
         --asked;
@@ -164,29 +174,23 @@ TEST(GameHintTest, AVideoAnswerIsTakenOnceItsVideoIsClosed) {
     EXPECT_EQ(Find(played.trace, "level.result", {{"won", true}}).size(), 1u);
 }
 
-TEST(GameHintTest, AVideoAnswerWhoseVideoFailsLeavesThePlayerWhereTheyWere) {
+TEST(GameHintTest, AVideoAnswerWhoseVideoCannotBeWatchedIsGivenSoNoPlayerIsStuck) {
     ContentCopy content;
     MakeFirstRightAnswerAVideo(content);
     RunSetup setup;
     setup.content = content.root().string();
     setup.network = "rewarded_video_fails";
-    setup.seconds = "14";
     Played played = Play(content.folder(), setup);
-    // The right answer cannot be had, so autoplay loses the first stage, retries for free and
-    // would go on so until its time bound; only the first failure is judged.
+    ASSERT_EQ(played.run.exitCode, 0) << "the level is won without any video" << played.run.out << played.run.err;
     const std::vector<std::size_t> failed = IndexesOf(played.trace, "answer.video_failed");
     ASSERT_FALSE(failed.empty()) << played.run.out;
-    const std::vector<json> before = Between(played.trace, 0, failed[0]);
-    EXPECT_TRUE(Find(before, "channel", {{"name", "Events/OnButtonAnswerClicked"}}).empty());
-    EXPECT_TRUE(Find(before, "stage.result").empty());
+    EXPECT_TRUE(Find(Between(played.trace, 0, failed[0]), "channel", {{"name", "Events/OnButtonAnswerClicked"}}).empty());
     EXPECT_TRUE(Find(played.trace, "answer.video_watched").empty());
-    EXPECT_TRUE(StartsWith(NextTap(played.trace, failed[0]), "tap wrong answer"))
-        << "the row is still up and armed; the failed answer is not pressed again at once";
-    EXPECT_TRUE(Find(played.trace, "stage.result", {{"stage", 1}, {"correct", true}}).empty());
-    const std::vector<json> results = Find(Between(played.trace, failed[0], played.trace.size()), "stage.result");
-    ASSERT_FALSE(results.empty());
-    EXPECT_GT(results.front()["time"].get<double>(), played.trace[failed[0]]["time"].get<double>() + 0.5)
-        << "the level's time runs on after the failed video";
+    const std::vector<json> channels = Find(Between(played.trace, failed[0], played.trace.size()), "channel");
+    ASSERT_FALSE(channels.empty());
+    EXPECT_EQ(channels.front()["name"], "Events/OnButtonAnswerClicked") << "the answer is given at once";
+    EXPECT_EQ(Find(played.trace, "stage.result", {{"stage", 1}, {"correct", true}}).size(), 1u);
+    EXPECT_EQ(Find(played.trace, "stage.result", {{"correct", false}}).size(), 0u);
 }
 
 }  // namespace

@@ -316,6 +316,16 @@ TEST(GameLoopTest, AutoplayPicksALevelFromTheLevelListFirstAndTheProgressStays) 
     EXPECT_EQ(LevelsLoaded(again.trace), std::vector<int>{3});
 }
 
+// Level 10's row is the one the list's view cuts through at its bottom edge: autoplay drags the
+// list up to it rather than back towards the top.
+TEST(GameLoopTest, AutoplayPicksALevelWhoseRowTheListCutsOff) {
+    if (LevelCount() < 12) GTEST_SKIP() << "the list needs a fourth row";
+    TempFolder folder;
+    Played played = Play(folder, "cut", {"--autoplay", "--pick-level", "10", "--levels", "1"});
+    ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+    EXPECT_EQ(LevelsLoaded(played.trace), std::vector<int>{9});
+}
+
 }  // namespace
 
 namespace {

@@ -390,7 +390,7 @@ TEST(AnswerRowContentTest, TheShippedRowAnswersATap) {
     ASSERT_TRUE(library.errors().empty()) << library.errors().front().ToString();
     auto* row = runtime.Instantiate(*rowTemplate, &canvas->transform())->GetComponent<ButtonsAnswerContainer>();
     runtime.Step(1 / 60.0);
-    ASSERT_EQ(row->ButtonsChoice().size(), 3u);
+    ASSERT_EQ(row->ButtonsChoice().size(), 4u) << "as many buttons as a level file may offer answers";
 
     std::vector<ButtonChoiceData> answers(3);
     answers[1].IsCorrectAnswer = true;

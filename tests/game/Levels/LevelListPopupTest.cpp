@@ -23,6 +23,7 @@
 #include "engine/device/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/scroll/ScrollView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextureLibrary.h"
@@ -72,6 +73,28 @@ protected:
         }
         return nullptr;
     }
+    // The tile of the level at `position`; the list shows only the rows in its view, so a tile
+    // further down is scrolled to first.
+    LevelItem* ItemInView(int position) {
+        if (LevelItem* item = ItemAt(position)) return item;
+        std::vector<Scroller_Game::ScrollerGrid*> grids;
+        container->gameObject().GetComponentsInChildren(grids);
+        if (grids.empty()) return nullptr;
+        grids.front()->OnJumpToDataIndex(position);
+        Step();
+        return ItemAt(position);
+    }
+    // Whether the whole of `item` lies inside the list's view, its own rectangle (a row half
+    // scrolled in is cut off).
+    bool WhollyInView(LevelItem& item) const {
+        std::vector<tarn::ScrollView*> views;
+        container->gameObject().GetComponentsInChildren(views);
+        if (views.empty()) return true;
+        const auto& view = static_cast<tarn::RectTransform&>(views.front()->transform()).worldCorners();
+        const auto& tile = static_cast<tarn::RectTransform&>(item.transform()).worldCorners();
+        const float slack = 1.0f;
+        return tile[0].y >= view[0].y - slack && tile[2].y <= view[2].y + slack;
+    }
     // The screen point at the centre of an item.
     tarn::Vector2 ScreenPointOf(LevelItem& item) const {
         const auto& corners = static_cast<tarn::RectTransform&>(item.transform()).worldCorners();
@@ -112,11 +135,10 @@ TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThre
     EXPECT_EQ(container->LastPopup()->PopupId(), "level_list");
     const int levels = LevelCount();
     ASSERT_GT(levels, 0);
-    std::vector<LevelItem*> items = ShownItems();
-    ASSERT_EQ(static_cast<int>(items.size()), levels) << "one tile per level of the levels container";
+    EXPECT_LE(static_cast<int>(ShownItems().size()), levels) << "no more tiles than levels";
     for (int position = 0; position < levels; ++position) {
         SCOPED_TRACE("tile " + std::to_string(position));
-        LevelItem* item = ItemAt(position);
+        LevelItem* item = ItemInView(position);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->gameObject().name(), "LevelItem");
         EXPECT_NE(item->GetComponent<tarn::Button>(), nullptr);
@@ -134,6 +156,7 @@ TEST_F(LevelListPopupTest, EveryLevelHasATileWithItsPictureAndNumberInRowsOfThre
         }
     }
     // What the autoplay driver does: find a "LevelItem" under the pointer.
+    ASSERT_NE(ItemInView(0), nullptr);
     EXPECT_EQ(tarn::UiSystem::Of(runtime).ReceiverAt(ScreenPointOf(*ItemAt(0))), &ItemAt(0)->gameObject());
 }
 
@@ -145,12 +168,13 @@ TEST_F(LevelListPopupTest, TilesOfLevelsBelowTheFurthestReachedAreMarkedFinished
     Open();
     for (int position = 0; position < LevelCount(); ++position) {
         SCOPED_TRACE("tile " + std::to_string(position));
-        LevelItem* item = ItemAt(position);
+        LevelItem* item = ItemInView(position);
         ASSERT_NE(item, nullptr);
         tarn::Transform* mark = item->transform().Find("Finished");
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->gameObject().activeSelf(), position < 2);
     }
+    ASSERT_NE(ItemInView(0), nullptr);
     tarn::Input::Of(runtime).QueueTap(ScreenPointOf(*ItemAt(0)));
     Step();
     EXPECT_EQ(lastLevel->Variable(), 0);
@@ -206,6 +230,7 @@ TEST_F(LevelListPopupTest, ACaptureShowsTheTilesInsideThePanel) {
     };
     auto isPanel = [](tarn::Rgba8 c) { return std::abs(c.r - 0xFF) < 6 && std::abs(c.g - 0xF3) < 6 && std::abs(c.b - 0xDE) < 6; };
     for (LevelItem* item : ShownItems()) {
+        if (!WhollyInView(*item)) continue;
         SCOPED_TRACE("tile " + std::to_string(item->cellIndex()));
         auto& picture = static_cast<tarn::RectTransform&>(item->transform().Find("Avatar")->transform());
         const auto& corners = picture.worldCorners();
