@@ -1,7 +1,8 @@
 # The browser build (emcmake): one program of the engine, game and app objects, linked with the
 # libraries scripts/web/build-deps.sh built into TARN_WEB_PREFIX. Object libraries keep every
 # object, as the shared libraries of the native build do, so no self-registering type is dropped.
-set(TARN_WEB_PREFIX "${CMAKE_CURRENT_SOURCE_DIR}/build-web/prefix" CACHE PATH "The browser libraries' prefix")
+set(TARN_WEB_PREFIX "" CACHE PATH "The browser libraries' prefix")
+set(TARN_WEB_HOST_INCLUDE "" CACHE PATH "The build machine's header-only libraries, alone in a folder")
 set(TARN_WEB_FLAGS -fexceptions)
 add_compile_options(${TARN_WEB_FLAGS})
 add_link_options(${TARN_WEB_FLAGS})
@@ -13,7 +14,7 @@ target_include_directories(tarn_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # (<SDL.h>); the header-only JSON and command-line libraries come from the build machine's own
 # packages.
 target_include_directories(tarn_engine SYSTEM PUBLIC ${TARN_WEB_PREFIX}/include/SDL2 ${TARN_WEB_PREFIX}/include
-  ${TARN_WEB_PREFIX}/include/host)
+  ${TARN_WEB_HOST_INCLUDE})
 if(TARN_ASSERTS)
   target_compile_definitions(tarn_engine PUBLIC TARN_ASSERTS=1)
 endif()

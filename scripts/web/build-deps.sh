@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libraries the game links, for the browser, once, into build-web/prefix: SDL2 and its
+# Builds the libraries the game links, for the browser, once, into the shared cache (env.sh): SDL2 and its
 # image, font and mixer libraries, FreeType and SQLite, all from Debian's own source packages (no
 # emscripten port is fetched: nothing is downloaded from elsewhere).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 "$root/scripts/install-deps.sh" "$root/scripts/packages-web.txt"
 prepare_em_cache
-src="$web/src"
+src="$cache/src"
 mkdir -p "$src" "$prefix"
 
 # Source packages need deb-src lines for the archive the machine already uses.
@@ -29,29 +29,32 @@ unpack() {
   folder=$(find "$src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
   if [[ -z "$folder" ]]; then
     (cd "$src" && apt-get source -qq --download-only "$package" >/dev/null 2>&1 &&
-      dpkg-source -q -x "$(ls -t "$package"_*.dsc | head -n 1)" >/dev/null)
+      dpkg-source -q -x "$(ls -t "$package"_*.dsc | head -n 1)" >/dev/null 2>&1)
     folder=$(find "$src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
   fi
   [[ -n "$folder" ]] || { echo "cannot unpack the source package $package" >&2; exit 1; }
   echo "$folder"
 }
 
-# cmake_build NAME SOURCE [options]: configures, builds and installs one library once.
+# cmake_build NAME SOURCE [options]: configures, builds and installs one library once per source
+# version.
 cmake_build() {
   local name=$1 source=$2
   shift 2
-  [[ -f "$prefix/.$name.done" ]] && return 0
+  local stamp="$prefix/.$(basename "$source").done"
+  [[ -f "$stamp" ]] && return 0
   echo "building $name for the browser"
-  emcmake cmake -S "$source" -B "$web/deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  rm -rf "$cache/deps/$name"
+  emcmake cmake -S "$source" -B "$cache/deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$web/deps/$name.log" 2>&1 ||
-    { tail -n 30 "$web/deps/$name.log" >&2; exit 1; }
-  cmake --build "$web/deps/$name" -j "$jobs" >>"$web/deps/$name.log" 2>&1 &&
-    cmake --install "$web/deps/$name" >>"$web/deps/$name.log" 2>&1 ||
-    { tail -n 30 "$web/deps/$name.log" >&2; exit 1; }
-  touch "$prefix/.$name.done"
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/deps/$name.log" 2>&1 ||
+    { tail -n 30 "$cache/deps/$name.log" >&2; exit 1; }
+  cmake --build "$cache/deps/$name" -j "$jobs" >>"$cache/deps/$name.log" 2>&1 &&
+    cmake --install "$cache/deps/$name" >>"$cache/deps/$name.log" 2>&1 ||
+    { tail -n 30 "$cache/deps/$name.log" >&2; exit 1; }
+  touch "$stamp"
 }
-mkdir -p "$web/deps"
+mkdir -p "$cache/deps"
 
 cmake_build sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
   -DSDL_THREADS=OFF
@@ -69,15 +72,15 @@ cmake_build sdl2_mixer "$(unpack libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2M
 
 # SQLite's single-file source is made from its tree with Tcl, natively; then compiled for the
 # browser. The game keeps no threads there, so SQLite is built without mutexes.
-if [[ ! -f "$prefix/.sqlite3.done" ]]; then
+sqlite=$(unpack sqlite3)
+if [[ ! -f "$prefix/.$(basename "$sqlite").done" ]]; then
   echo "building sqlite3 for the browser"
-  sqlite=$(unpack sqlite3)
-  mkdir -p "$web/deps/sqlite3"
-  (cd "$web/deps/sqlite3" && [[ -f sqlite3.c ]] || { "$sqlite/configure" >/dev/null && make -j "$jobs" sqlite3.c >/dev/null; })
+  mkdir -p "$cache/deps/sqlite3"
+  (cd "$cache/deps/sqlite3" && [[ -f sqlite3.c ]] || { "$sqlite/configure" >/dev/null && make -j "$jobs" sqlite3.c >/dev/null; })
   mkdir -p "$prefix/include" "$prefix/lib"
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$web/deps/sqlite3/sqlite3.c" -o "$web/deps/sqlite3/sqlite3.o"
-  emar rcs "$prefix/lib/libsqlite3.a" "$web/deps/sqlite3/sqlite3.o"
-  cp "$web/deps/sqlite3/sqlite3.h" "$prefix/include/"
-  touch "$prefix/.sqlite3.done"
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$cache/deps/sqlite3/sqlite3.c" -o "$cache/deps/sqlite3/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$cache/deps/sqlite3/sqlite3.o"
+  cp "$cache/deps/sqlite3/sqlite3.h" "$prefix/include/"
+  touch "$prefix/.$(basename "$sqlite").done"
 fi
 echo "browser libraries ready in $prefix"

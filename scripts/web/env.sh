@@ -4,8 +4,12 @@
 # added to it.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 web="$root/build-web"
-prefix="$web/prefix"
-export EM_CACHE="$web/em-cache"
+# The libraries built from Debian's sources do not change with the game: they are kept for every
+# clone of this machine (TARN_WEB_CACHE), as ccache keeps objects, and built again only for new
+# source versions.
+cache="${TARN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarn/web}"
+prefix="$cache/prefix"
+export EM_CACHE="$cache/em-cache"
 export EM_FROZEN_CACHE=""  # empty is false; "0" would count as true
 # The linker's JavaScript passes need acorn and its friends from Debian's node modules, which a
 # node installed from elsewhere does not see.
@@ -17,7 +21,8 @@ prepare_em_cache() {
     local system_cache
     system_cache=$(sed -n "s/^CACHE *= *'\(.*\)'.*/\1/p" /usr/share/emscripten/.emscripten)
     [[ -n "$system_cache" ]] || system_cache=/usr/share/emscripten/cache
-    mkdir -p "$web"
+    mkdir -p "$cache"
+    rm -rf "$EM_CACHE.tmp"
     cp -a "$system_cache" "$EM_CACHE.tmp"
     mv "$EM_CACHE.tmp" "$EM_CACHE"
   fi
