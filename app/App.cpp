@@ -3,6 +3,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +72,9 @@ int App::Run() {
         RunHeadless();
     } else {
         RunWindowed();
+#ifdef __EMSCRIPTEN__
+        return 0;
+#endif
     }
     return Finish();
 }
@@ -77,6 +84,12 @@ void App::OpenWindow() {
     settings.width = kWindowWidth;
     settings.height = kWindowHeight;
     settings.title = tarn_game::kGameTitle;
+#ifdef __EMSCRIPTEN__
+    // The page is the window: the game fills the browser's view at the screen's pixel density.
+    settings.width = EM_ASM_INT({ return window.innerWidth; });
+    settings.height = EM_ASM_INT({ return window.innerHeight; });
+    settings.highDpi = true;
+#endif
     std::string reason;
     if (_window.Open(settings, &reason)) return;
     _headless = true;
@@ -289,39 +302,58 @@ bool App::Finished() const {
 }
 
 void App::RunWindowed() {
+    _pacer = std::make_unique<FramePacer>(tarn::Application::Of(*_runtime).targetFrameRate());
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when the display is ready for one; blocking here would
+    // freeze the page.
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            auto* self = static_cast<App*>(app);
+            if (self->WindowedFrame()) return;
+            emscripten_cancel_main_loop();
+            self->Finish();
+        },
+        this, 0, false);
+#else
+    while (WindowedFrame()) {
+    }
+#endif
+}
+
+bool App::WindowedFrame() {
+    if (Finished()) return false;
     tarn::Application& application = tarn::Application::Of(*_runtime);
-    FramePacer pacer(application.targetFrameRate());
     tarn::Input& input = tarn::Input::Of(*_runtime);
     const tarn::Vector2 logical = tarn::Screen::Of(*_runtime).size();
-    // A screen nobody touches shows what still moves on it (an idle animation) at a lower rate;
-    // the first touch or key brings back every frame, from the frame that hears it.
-    int restingFrames = 0;
-    bool pressed = false;
-    while (!Finished()) {
-        ++restingFrames;
-        for (const tarn::WindowEvent& event : _window.PollEvents()) {
-            if (event.kind == tarn::WindowEvent::Kind::MouseDown) pressed = true;
-            if (event.kind == tarn::WindowEvent::Kind::MouseUp) pressed = false;
-            if (event.kind != tarn::WindowEvent::Kind::FocusGained && event.kind != tarn::WindowEvent::Kind::FocusLost) {
-                restingFrames = 0;
-            }
-            switch (event.kind) {
-                case tarn::WindowEvent::Kind::Quit: _quit = true; break;
-                case tarn::WindowEvent::Kind::FocusGained: _runtime->QueueApplicationFocus(true); break;
-                case tarn::WindowEvent::Kind::FocusLost: _runtime->QueueApplicationFocus(false); break;
-                default: input.QueueWindowEvent(event, _window.Fit(logical)); break;
-            }
+    ++_restingFrames;
+    for (const tarn::WindowEvent& event : _window.PollEvents()) {
+        if (event.kind == tarn::WindowEvent::Kind::MouseDown) _pressed = true;
+        if (event.kind == tarn::WindowEvent::Kind::MouseUp) _pressed = false;
+        if (event.kind != tarn::WindowEvent::Kind::FocusGained && event.kind != tarn::WindowEvent::Kind::FocusLost) {
+            _restingFrames = 0;
         }
-        if (_quit) break;
-        pacer.SetTargetFrameRate(application.targetFrameRate());
-        const bool resting = !pressed && restingFrames > kRestFrames;
-        _backend->SetDeferChanges(resting && restingFrames % kRestingFrameInterval != 0);
-        StepFrame(pacer.Next());
-        if (_backend->FrameChanged() || _window.TakeExposed()) {
-            _backend->PrepareOutput();
-            _window.Present();
+        switch (event.kind) {
+            case tarn::WindowEvent::Kind::Quit: _quit = true; break;
+            case tarn::WindowEvent::Kind::FocusGained: _runtime->QueueApplicationFocus(true); break;
+            case tarn::WindowEvent::Kind::FocusLost: _runtime->QueueApplicationFocus(false); break;
+            default: input.QueueWindowEvent(event, _window.Fit(logical)); break;
         }
     }
+    if (_quit) return false;
+    _pacer->SetTargetFrameRate(application.targetFrameRate());
+    const bool resting = !_pressed && _restingFrames > kRestFrames;
+    _backend->SetDeferChanges(resting && _restingFrames % kRestingFrameInterval != 0);
+#ifdef __EMSCRIPTEN__
+    // The page paces the frames itself.
+    StepFrame(_pacer->Measure());
+#else
+    StepFrame(_pacer->Next());
+#endif
+    if (_backend->FrameChanged() || _window.TakeExposed()) {
+        _backend->PrepareOutput();
+        _window.Present();
+    }
+    return true;
 }
 
 void App::RunHeadless() {

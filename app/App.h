@@ -8,6 +8,7 @@
 #include "engine/device/DeviceProfile.h"
 #include "engine/render/Window.h"
 
+class FramePacer;
 class HeadlessReport;
 class TraceFile;
 
@@ -39,6 +40,8 @@ public:
 
     // The process exit code: 0; 1 when a scene did not load (the run ends there) or a capture was not written;
     // 2 when the script or the trace file is unusable (nothing has run then).
+    // In a browser the page runs the frames: Run returns once the first is scheduled, and the
+    // run finishes in the page's frame callback.
     int Run();
 
     static constexpr int kTargetFrameRate = 60;
@@ -65,6 +68,8 @@ private:
     void TakeDueCaptures();
     bool Finished() const;
     void RunWindowed();
+    // One frame of the window's loop; false once the run is over.
+    bool WindowedFrame();
     void RunHeadless();
     int Finish();
     // The content faults of the scene that did not load, and one line saying what it means.
@@ -97,6 +102,12 @@ private:
     std::size_t _nextCapture = 0;
     bool _failed = false;
     bool _quit = false;
+    // The window loop's state from frame to frame.
+    std::unique_ptr<FramePacer> _pacer;
+    // A screen nobody touches shows what still moves on it (an idle animation) at a lower rate;
+    // the first touch or key brings back every frame, from the frame that hears it.
+    int _restingFrames = 0;
+    bool _pressed = false;
     // The first scene load that failed in this run.
     struct BrokenScene {
         std::string name;

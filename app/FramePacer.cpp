@@ -21,6 +21,13 @@ void FramePacer::SetTargetFrameRate(int targetFrameRate) {
     _frame = frame;
 }
 
+double FramePacer::Measure() {
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - _last).count();
+    _last = now;
+    return std::min(seconds, kLongestStep);
+}
+
 double FramePacer::Next() {
     if (Clock::now() < _due) std::this_thread::sleep_until(_due);
     Clock::time_point now = Clock::now();

@@ -11,6 +11,9 @@ public:
     explicit FramePacer(int targetFrameRate);
 
     double Next();
+    // The seconds since the previous frame began, without waiting: for a host that paces the
+    // frames itself (a browser's display callback).
+    double Measure();
     // Takes effect from the next frame on.
     void SetTargetFrameRate(int targetFrameRate);
     // A stall longer than this (a debugger, a dragged window) is fed as this much, so the game does

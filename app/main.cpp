@@ -43,5 +43,11 @@ int main(int argc, char** argv) {
     if (!options.checkContent.empty()) return CheckContent(options.checkContent);
     if (options.checkLayout) return LayoutCheck::Run(options.contentDir, options.deviceGiven ? options.device : "");
     if (!options.dumpAnalytics.empty()) return DumpAnalytics(options.dumpAnalytics);
+#ifdef __EMSCRIPTEN__
+    // The page's frame callback keeps using the game after main returns.
+    static App* game = new App(std::move(options));
+    return game->Run();
+#else
     return App(std::move(options)).Run();
+#endif
 }

@@ -1,7 +1,11 @@
 #include "engine/device/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -13,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace tarn {
 
@@ -85,6 +91,16 @@ bool Application::OpenURL(const std::string& url) {
 
 Application::~Application() { Reap(false); }
 
+#ifdef __EMSCRIPTEN__
+// A page opens links in a new tab; a blocked pop-up is the browser's choice, not a fault.
+bool Application::Launch(const std::string& url, std::string& error) {
+    (void)error;
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+}
+
+void Application::Reap(bool) {}
+#else
 bool Application::Launch(const std::string& url, std::string& error) {
     Reap(false);
     std::string program = _urlOpener;
@@ -111,5 +127,6 @@ void Application::Reap(bool wait) {
         return done != 0;
     });
 }
+#endif
 
 }  // namespace tarn

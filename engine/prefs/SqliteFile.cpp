@@ -430,6 +430,12 @@ void SqliteFile::StartCheckpoints(SqliteCheckpointPolicy policy) {
     _policy = policy;
     _policy.afterWrites = std::max(1, _policy.afterWrites);
     _policy.walLimitBytes = std::max<std::int64_t>(0, _policy.walLimitBytes);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build has no threads: each commit past the limit copies the log back itself.
+    const std::string pages = std::to_string(std::max<std::int64_t>(1, _policy.walLimitBytes / 4096));
+    sqlite3_exec(_connection, ("PRAGMA wal_autocheckpoint=" + pages).c_str(), nullptr, nullptr, nullptr);
+    return;
+#endif
     // Until a connection has read the file it does not know the file is in WAL mode, and its
     // checkpoints silently do nothing.
     // A restarting checkpoint waits for the write in progress to end.

@@ -47,6 +47,10 @@ std::string NamedDisplays() {
 Window::~Window() { Close(); }
 
 bool Window::DisplayNamed(std::string* reason) {
+#ifdef __EMSCRIPTEN__
+    (void)reason;
+    return true;
+#endif
     if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return true;
     if (reason) *reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
@@ -57,7 +61,11 @@ bool Window::Open(const Settings& settings, std::string* reason) {
     if (!DisplayNamed(reason)) return false;
     // Left to itself, SDL falls back to its offscreen driver when the named display cannot be
     // opened, and the game would run in a window nobody sees; so only the named servers are tried.
+#ifdef __EMSCRIPTEN__
+    const std::string drivers;
+#else
     const std::string drivers = NamedDisplayDrivers();
+#endif
     if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -73,8 +81,9 @@ bool Window::Open(const Settings& settings, std::string* reason) {
         Close();
         return false;
     }
+    const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                               settings.height, SDL_WINDOW_RESIZABLE);
+                               settings.height, windowFlags);
     if (_window == nullptr) {
         if (reason) *reason = std::string("cannot create the window: ") + SDL_GetError();
         Close();
@@ -112,6 +121,16 @@ void Window::Present() {
 
 std::vector<WindowEvent> Window::PollEvents() {
     std::vector<WindowEvent> events;
+    // Mouse positions come in window units, which a high-density screen has fewer of than pixels.
+    Vector2 pixelsPerUnit{1, 1};
+    if (_window != nullptr) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(_window, &width, &height);
+        const PixelSize output = OutputSize();
+        if (width > 0 && height > 0 && output.width > 0 && output.height > 0)
+            pixelsPerUnit = {static_cast<float>(output.width) / static_cast<float>(width),
+                             static_cast<float>(output.height) / static_cast<float>(height)};
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         WindowEvent out;
@@ -124,13 +143,15 @@ std::vector<WindowEvent> Window::PollEvents() {
                 // SDL also reports a touch as a mouse click; the finger events below carry it.
                 if (e.button.which == SDL_TOUCH_MOUSEID) continue;
                 out.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp;
-                out.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                out.position = {static_cast<float>(e.button.x) * pixelsPerUnit.x,
+                                static_cast<float>(e.button.y) * pixelsPerUnit.y};
                 out.button = e.button.button;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
                 out.kind = WindowEvent::Kind::MouseMove;
-                out.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+                out.position = {static_cast<float>(e.motion.x) * pixelsPerUnit.x,
+                                static_cast<float>(e.motion.y) * pixelsPerUnit.y};
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:

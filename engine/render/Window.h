@@ -39,6 +39,9 @@ public:
         std::string title = "Tarn";
         bool softwareRenderer = false;
         bool vsync = false;
+        // Draw at the screen's own pixel density (a phone's browser); positions are still
+        // reported in the renderer's output pixels.
+        bool highDpi = false;
     };
 
     Window() = default;
