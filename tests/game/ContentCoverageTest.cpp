@@ -34,7 +34,6 @@ const std::map<std::string, std::string> kNotUsedByContentYet = {
     {"ScrollerNewList", "the scroll list adapters"},
     {"ScrollerSimple", "the scroll list adapters"},
     {"SetBoneNameFromGOName", "the skeleton players"},
-    {"TarnTweenSpriteRendererColor", "the other tween kinds"},
 };
 
 // The game's own component and asset types: those of the type registry outside the engine.
