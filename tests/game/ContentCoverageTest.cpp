@@ -28,10 +28,12 @@ const std::map<std::string, std::string> kNotForContent = {
      "switches are whole numbers, kept by IntSaveAndLoadSO"},
     {"LocalAdsObj", "the game has no app of its own to advertise, so there is no house ad to show"},
     {"OpenLocalAds", "spawns the house ad (LocalAdsObj), which this game does not have"},
-    {"ScrollerSimple", "the one scrolled list of the game, the level list, lays its tiles in rows (ScrollerGrid)"},
+    {"ScrollerSimple",
+     "the one scrolled list of the game, the level list, lays its tiles in rows (ScrollerGrid)"},
     {"ScrollerNewList",
      "the level list's grid takes its one list of levels when it starts; no screen swaps the list it shows"},
-    {"SetBoneNameFromGOName", "it does nothing while the game runs: only an editor tool would read its references"},
+    {"SetBoneNameFromGOName",
+     "it does nothing while the game runs: only an editor tool would read its references"},
 };
 
 // The game's own component and asset types: those of the type registry outside the engine.

@@ -22,7 +22,8 @@ struct PropState {
     // A turn and its copy through Euler angles may land on q or -q, the same rotation.
     bool operator==(const PropState& other) const {
         return active == other.active && position == other.position && scale == other.scale &&
-               colour == other.colour && std::abs(tarn::Quaternion::Dot(rotation, other.rotation)) > 1 - 1e-5f;
+               colour == other.colour &&
+               std::abs(tarn::Quaternion::Dot(rotation, other.rotation)) > 1 - 1e-5f;
     }
 };
 

@@ -124,7 +124,9 @@ const std::vector<FaultCase>& FaultCases() {
          },
          "/stages/0/situation/6/follow: no prop 'Ball' in this stage (\"Kid\" is the kid)"},
         {"SkinTheKidDoesNotHave",
-         [](json& l) { FirstStage(l)["situation"].push_back({{"at", 1}, {"skin", "cape"}}); },
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"skin", "cape"}});
+         },
          "/stages/0/situation/6/skin: the kid has no skin 'cape' (its skins: coat, default, skin_a, skin_b)"},
         {"CueOutsideItsAnimation",
          [](json& l) {
@@ -137,18 +139,29 @@ const std::vector<FaultCase>& FaultCases() {
              FirstStage(l)["situation"].push_back(
                  {{"at", 1}, {"anim", "wave"}, {"cues", json::array({{{"at", 0.5}}})}});
          },
-         "/stages/0/situation/6/cues/0: a cue is {\"at\": fraction of the animation from 0 to 1, \"sound\": name}"},
+         "/stages/0/situation/6/cues/0: a cue is {\"at\": fraction of the animation from 0 to 1, \"sound\": "
+         "name}"},
         {"FadingNoProp",
-         [](json& l) { FirstStage(l)["situation"].push_back({{"at", 1}, {"fade", "Ghost"}, {"to", 0}}); },
-         "/stages/0/situation/6/fade: no prop 'Ghost' in this stage (its props: Cloud, Fan, Puddle, Umbrella)"},
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"fade", "Ghost"}, {"to", 0}});
+         },
+         "/stages/0/situation/6/fade: no prop 'Ghost' in this stage (its props: Cloud, Fan, Puddle, "
+         "Umbrella)"},
         {"FadeBeyondSolid",
-         [](json& l) { FirstStage(l)["situation"].push_back({{"at", 1}, {"fade", "Cloud"}, {"to", 2}}); },
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"fade", "Cloud"}, {"to", 2}});
+         },
          "/stages/0/situation/6/to: an opacity runs from 0 (gone) to 1 (solid), got 2"},
         {"TintOfNoColour",
-         [](json& l) { FirstStage(l)["situation"].push_back({{"at", 1}, {"tint", "Cloud"}, {"to", "#6CC55"}}); },
-         "/stages/0/situation/6/to: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (\"#6CC551\"), got '#6CC55'"},
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"tint", "Cloud"}, {"to", "#6CC55"}});
+         },
+         "/stages/0/situation/6/to: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (\"#6CC551\"), got "
+         "'#6CC55'"},
         {"TintWithoutAColour",
-         [](json& l) { FirstStage(l)["situation"].push_back({{"at", 1}, {"tint", "Cloud"}}); },
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"tint", "Cloud"}});
+         },
          "/stages/0/situation/6/to: a \"tint\" step needs \"to\""},
     };
     return cases;
@@ -192,8 +205,10 @@ void PlayFor(tarn::Runtime& runtime, double seconds) {
 // A tint in the situation stays through a second chance; a fade in a wrong outcome is undone by it.
 TEST(LevelFileTest, FadesAndTintsColourTheirPropAndASecondChanceBringsBackTheColourAtTheButtons) {
     json file = tarn::testing::AuthoringExample();
-    FirstStage(file)["situation"].push_back({{"at", 1.0}, {"tint", "Puddle"}, {"to", "#6CC551"}, {"for", 0.5}});
-    FirstStage(file)["answers"][0]["outcome"].push_back({{"at", 0.2}, {"fade", "Cloud"}, {"to", 0}, {"for", 0.3}});
+    FirstStage(file)["situation"].push_back(
+        {{"at", 1.0}, {"tint", "Puddle"}, {"to", "#6CC551"}, {"for", 0.5}});
+    FirstStage(file)["answers"][0]["outcome"].push_back(
+        {{"at", 0.2}, {"fade", "Cloud"}, {"to", 0}, {"for", 0.3}});
     LoadedLevel loaded(file);
     ASSERT_TRUE(loaded.Faults().empty()) << loaded.Faults().front();
     tarn::GameObject* level = loaded.runtime.Instantiate(*loaded.level);
@@ -201,7 +216,9 @@ TEST(LevelFileTest, FadesAndTintsColourTheirPropAndASecondChanceBringsBackTheCol
     auto* situation = Child(*stage, "Situation")->GetComponent<Timeline::SituationSequencer>();
     auto* fanOutcome = Child(*stage, "Answer1")->GetComponent<Timeline::SituationSequencer>();
     const tarn::GameObject& props = *Child(*stage, "Props");
-    auto colour = [&](const char* prop) { return Child(props, prop)->GetComponent<tarn::SpriteRenderer>()->color(); };
+    auto colour = [&](const char* prop) {
+        return Child(props, prop)->GetComponent<tarn::SpriteRenderer>()->color();
+    };
 
     situation->OnPlay();
     PlayFor(loaded.runtime, 3.5);

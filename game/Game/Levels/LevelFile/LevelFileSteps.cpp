@@ -177,7 +177,8 @@ bool AddColour(const Context& context, StageBuild& stage, const json& step, cons
         return false;
     }
     const json& to = step["to"];
-    json fields = {{"animDuration", length}, {"ease", ease},
+    json fields = {{"animDuration", length},
+                   {"ease", ease},
                    {"_spriteRenderer", RefObject(prop->path, "SpriteRenderer")}};
     if (action == "fade") {
         float opacity = 0;
@@ -193,8 +194,9 @@ bool AddColour(const Context& context, StageBuild& stage, const json& step, cons
     } else {
         std::string colour;
         if (!ReadHexColour(to, colour)) {
-            context.Error(pointer + "/to", "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (\"#6CC551\"), got " +
-                                               (to.is_string() ? Quoted(to.get<std::string>()) : to.dump()));
+            context.Error(pointer + "/to",
+                          "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (\"#6CC551\"), got " +
+                              (to.is_string() ? Quoted(to.get<std::string>()) : to.dump()));
             return false;
         }
         fields["_colorValue"] = colour;
@@ -202,13 +204,15 @@ bool AddColour(const Context& context, StageBuild& stage, const json& step, cons
     const std::string name = "Colour" + std::to_string(stage.extraNodes.size() + 1);
     stage.extraNodes.emplace_back(
         json{{"name", name},
-             {"components", json::array({{{"type", "TarnTweenSpriteRendererColor"}, {"fields", std::move(fields)}}})}},
+             {"components",
+              json::array({{{"type", "TarnTweenSpriteRendererColor"}, {"fields", std::move(fields)}}})}},
         pointer);
     stage.colouredProps.insert(prop->path);
-    events.push_back({at,
-                      CallbackStep(at, Call(RefObject(stage.path + "/" + name, "TarnTweenSpriteRendererColor"),
-                                            "In_TarnAnimation_PlayNoCallback")),
-                      pointer});
+    events.push_back(
+        {at,
+         CallbackStep(at, Call(RefObject(stage.path + "/" + name, "TarnTweenSpriteRendererColor"),
+                               "In_TarnAnimation_PlayNoCallback")),
+         pointer});
     finish = std::max(finish, at + length);
     return true;
 }
