@@ -21,20 +21,19 @@ const std::map<std::string, std::string> kNotForContent = {
     {"TarnAnimation", "the base of the animation components; content uses its kinds"},
     {"TarnTweenAnimation", "the base of the tween kinds; content uses the kinds"},
     {"UIScrollItem", "the base of the scroll lists' item views; content uses LevelItem"},
-};
-
-// Game classes that the shipped content does not use yet: the levels and screens that put them to
-// work are on their way. Empty this list as they arrive.
-const std::map<std::string, std::string> kNotUsedByContentYet = {
-    {"BoolContainerSO", "a level using the containers"},
-    {"FloatSaveAndLoadSO", "a saved float setting"},
-    {"IntContainerSO", "a level using the containers"},
-    {"LocalAdsObj", "the game's own local ad"},
-    {"OpenLocalAds", "the game's own local ad"},
-    {"ScrollerNewList", "the scroll list adapters"},
-    {"ScrollerSimple", "the scroll list adapters"},
-    {"SetBoneNameFromGOName", "the skeleton players"},
-    {"TarnTweenSpriteRendererColor", "the other tween kinds"},
+    {"BoolContainerSO", "no component of the game reads a list of bools, so its values would reach no one"},
+    {"IntContainerSO", "no component of the game reads a list of ints, so its values would reach no one"},
+    {"FloatSaveAndLoadSO",
+     "nothing the game keeps is a fraction: the levels reached, the free hints and the sound and music "
+     "switches are whole numbers, kept by IntSaveAndLoadSO"},
+    {"LocalAdsObj", "the game has no app of its own to advertise, so there is no house ad to show"},
+    {"OpenLocalAds", "spawns the house ad (LocalAdsObj), which this game does not have"},
+    {"ScrollerSimple",
+     "the one scrolled list of the game, the level list, lays its tiles in rows (ScrollerGrid)"},
+    {"ScrollerNewList",
+     "the level list's grid takes its one list of levels when it starts; no screen swaps the list it shows"},
+    {"SetBoneNameFromGOName",
+     "it does nothing while the game runs: only an editor tool would read its references"},
 };
 
 // The game's own component and asset types: those of the type registry outside the engine.
@@ -95,15 +94,13 @@ TEST(ContentCoverageTest, EveryGameClassIsUsedByTheShippedContentOrListedWithIts
     auto& library = tarn::ContentLibrary::Install(runtime, TARN_SOURCE_DIR "/content");
     const std::set<std::string> used = TypesInContent(library);
     for (const std::string& type : GameTypes()) {
-        const bool listed = kNotForContent.count(type) || kNotUsedByContentYet.count(type);
+        const bool listed = kNotForContent.count(type);
         if (used.count(type)) {
             EXPECT_FALSE(listed) << type << " is used by the content now: take it off the list";
         } else {
             EXPECT_TRUE(listed) << type << " is used by no shipped content (scene, template, level or asset)";
         }
     }
-    for (const auto& lists : {kNotForContent, kNotUsedByContentYet}) {
-        for (const auto& [type, reason] : lists)
-            EXPECT_TRUE(GameTypes().count(type)) << type << " is no game class";
-    }
+    for (const auto& [type, reason] : kNotForContent)
+        EXPECT_TRUE(GameTypes().count(type)) << type << " is no game class";
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace Timeline {
 
@@ -60,6 +61,18 @@ void RestoreSituation::RestoreSkeletonAnimInfor::Restore() {
     entry->SetTrackTime(animationTrackTime);
 }
 
+void RestoreSituation::RestoreSpriteColorInfor::SaveInfor() {
+    if (tarn::SpriteRenderer* sprite = spriteRenderer.get()) color = sprite->color();
+}
+
+void RestoreSituation::RestoreSpriteColorInfor::Restore() {
+    tarn::SpriteRenderer* sprite = spriteRenderer.get();
+    if (!sprite) return;
+    // A fade still running would paint over the colour put back.
+    tarn::TweenEngine::Of(sprite->runtime()).Kill(*sprite);
+    sprite->SetColor(color);
+}
+
 RestoreSituation::CameraTweeningInfor& RestoreSituation::CameraTweeningInforStatic() {
     static std::unique_ptr<CameraTweeningInfor> shared;
     if (!shared) shared = std::make_unique<CameraTweeningInfor>();
@@ -102,6 +115,7 @@ void RestoreSituation::SaveInfor(int _eventIndex, float _offset) {
     }
 
     for (auto& entry : restoreSkeletonAnimInfors) entry.SaveInfor();
+    for (auto& entry : restoreSpriteColorInfors) entry.SaveInfor();
 
     _cameraSaved = false;
     if (CameraFollowTarget* camera = FindCamera()) {
@@ -118,6 +132,7 @@ void RestoreSituation::Restore() {
     GameLogger::Log("Level Component SetChooseTypeAndResumeTimeLine");
     for (auto& entry : restoreTransformInfors) entry.Restore();
     for (auto& entry : restoreSkeletonAnimInfors) entry.Restore();
+    for (auto& entry : restoreSpriteColorInfors) entry.Restore();
 
     if (!_cameraSaved) return;
     CameraFollowTarget* camera = FindCamera();
@@ -168,6 +183,11 @@ TARN_REFLECT(Timeline::RestoreSituation::RestoreSkeletonAnimInfor, "Timeline.Res
         .Field("loop", &Infor::loop);
 }
 
+TARN_REFLECT(Timeline::RestoreSituation::RestoreSpriteColorInfor, "Timeline.RestoreSituation.RestoreSpriteColorInfor") {
+    using Infor = Timeline::RestoreSituation::RestoreSpriteColorInfor;
+    type.Field("spriteRenderer", &Infor::spriteRenderer).Field("color", &Infor::color);
+}
+
 TARN_REFLECT(Timeline::RestoreSituation::CameraTweeningInfor, "Timeline.RestoreSituation.CameraTweeningInfor") {
     using Infor = Timeline::RestoreSituation::CameraTweeningInfor;
     type.Field("duration", &Infor::duration)
@@ -184,5 +204,6 @@ TARN_REFLECT(Timeline::RestoreSituation, "Timeline.RestoreSituation") {
         .Field("eventIndex", &RestoreSituation::eventIndex)
         .Field("cameraTweeningInforSeft", &RestoreSituation::cameraTweeningInforSeft)
         .Field("restoreTransformInfors", &RestoreSituation::restoreTransformInfors)
-        .Field("restoreSkeletonAnimInfors", &RestoreSituation::restoreSkeletonAnimInfors);
+        .Field("restoreSkeletonAnimInfors", &RestoreSituation::restoreSkeletonAnimInfors)
+        .Field("restoreSpriteColorInfors", &RestoreSituation::restoreSpriteColorInfors);
 }

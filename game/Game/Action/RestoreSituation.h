@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace tarn {
 struct Time;
@@ -55,6 +56,19 @@ public:
         bool skinCaptured = false;
     };
 
+    // A sprite's colour: a prop that an outcome faded or tinted comes back as it was.
+    class RestoreSpriteColorInfor {
+        TARN_REFLECTABLE;
+
+    public:
+        // Without a sprite both do nothing.
+        void SaveInfor();
+        void Restore();
+
+        tarn::Ref<tarn::SpriteRenderer> spriteRenderer;
+        tarn::Color color = tarn::Color::White();
+    };
+
     class CameraTweeningInfor {
         TARN_REFLECTABLE;
 
@@ -82,6 +96,7 @@ public:
     CameraTweeningInfor cameraTweeningInforSeft;
     std::vector<RestoreTransformInfor> restoreTransformInfors;
     std::vector<RestoreSkeletonAnimInfor> restoreSkeletonAnimInfors;
+    std::vector<RestoreSpriteColorInfor> restoreSpriteColorInfors;
 
 private:
     const tarn::Time* FindClock() const;

@@ -7,6 +7,7 @@
 #include "Game/Action/SituationSequencer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "support/ShippedLevels.h"
 
 namespace {
@@ -17,9 +18,11 @@ struct PropState {
     bool active = false;
     tarn::Vector3 position, scale;
     tarn::Quaternion rotation;
+    tarn::Color colour;
     // A turn and its copy through Euler angles may land on q or -q, the same rotation.
     bool operator==(const PropState& other) const {
         return active == other.active && position == other.position && scale == other.scale &&
+               colour == other.colour &&
                std::abs(tarn::Quaternion::Dot(rotation, other.rotation)) > 1 - 1e-5f;
     }
 };
@@ -28,7 +31,9 @@ std::vector<PropState> PropStates(const tarn::GameObject& props) {
     std::vector<PropState> states;
     for (const auto& prop : props.children()) {
         const tarn::Transform& t = prop->transform();
-        states.push_back({prop->activeSelf(), t.localPosition(), t.localScale(), t.localRotation()});
+        const auto* sprite = prop->GetComponent<tarn::SpriteRenderer>();
+        states.push_back({prop->activeSelf(), t.localPosition(), t.localScale(), t.localRotation(),
+                          sprite ? sprite->color() : tarn::Color::White()});
     }
     return states;
 }

@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Game/Action/SituationSequencer.h"
 #include "Game/Levels/LevelComponent.h"
 #include "Game/Levels/StageComponent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "support/ShippedLevels.h"
 
 namespace {
@@ -65,9 +67,8 @@ const std::vector<FaultCase>& FaultCases() {
          "/stages/0/situation/3/show: no prop 'Puddel' in this stage (its props: Cloud, Fan, Puddle, "
          "Umbrella)"},
         {"StepWithoutAnAction", [](json& l) { FirstStage(l)["situation"][1].erase("sound"); },
-         "/stages/0/situation/1: a step needs one action: walk, anim, move, scale, turn, show, hide, pop, "
-         "sound, "
-         "sounds, skin, follow, buttons"},
+         "/stages/0/situation/1: a step needs one action: walk, anim, move, scale, turn, fade, tint, show, "
+         "hide, pop, sound, sounds, skin, follow, buttons"},
         {"UnknownAnimation", [](json& l) { FirstStage(l)["situation"][4]["anim"] = "cry"; },
          "/stages/0/situation/4/anim: unknown animation 'cry': idle, walk, talk, happy, sad, dance_1, "
          "dance_2, wave"},
@@ -123,7 +124,9 @@ const std::vector<FaultCase>& FaultCases() {
          },
          "/stages/0/situation/6/follow: no prop 'Ball' in this stage (\"Kid\" is the kid)"},
         {"SkinTheKidDoesNotHave",
-         [](json& l) { FirstStage(l)["situation"].push_back({{"at", 1}, {"skin", "cape"}}); },
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"skin", "cape"}});
+         },
          "/stages/0/situation/6/skin: the kid has no skin 'cape' (its skins: coat, default, skin_a, skin_b)"},
         {"CueOutsideItsAnimation",
          [](json& l) {
@@ -136,7 +139,30 @@ const std::vector<FaultCase>& FaultCases() {
              FirstStage(l)["situation"].push_back(
                  {{"at", 1}, {"anim", "wave"}, {"cues", json::array({{{"at", 0.5}}})}});
          },
-         "/stages/0/situation/6/cues/0: a cue is {\"at\": fraction of the animation from 0 to 1, \"sound\": name}"},
+         "/stages/0/situation/6/cues/0: a cue is {\"at\": fraction of the animation from 0 to 1, \"sound\": "
+         "name}"},
+        {"FadingNoProp",
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"fade", "Ghost"}, {"to", 0}});
+         },
+         "/stages/0/situation/6/fade: no prop 'Ghost' in this stage (its props: Cloud, Fan, Puddle, "
+         "Umbrella)"},
+        {"FadeBeyondSolid",
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"fade", "Cloud"}, {"to", 2}});
+         },
+         "/stages/0/situation/6/to: an opacity runs from 0 (gone) to 1 (solid), got 2"},
+        {"TintOfNoColour",
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"tint", "Cloud"}, {"to", "#6CC55"}});
+         },
+         "/stages/0/situation/6/to: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (\"#6CC551\"), got "
+         "'#6CC55'"},
+        {"TintWithoutAColour",
+         [](json& l) {
+             FirstStage(l)["situation"].push_back({{"at", 1}, {"tint", "Cloud"}});
+         },
+         "/stages/0/situation/6/to: a \"tint\" step needs \"to\""},
     };
     return cases;
 }
@@ -157,6 +183,65 @@ TEST(LevelFileTest, TheWorkedExampleOfTheGuideLoadsWithoutFaults) {
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->LevelIndex(), static_cast<int>(tarn::testing::LevelFiles().size()) + 1)
         << "the level after the shipped ones";
+}
+
+namespace {
+
+tarn::GameObject* Child(const tarn::GameObject& parent, const std::string& name) {
+    for (const auto& child : parent.children()) {
+        if (child->name() == name)
+            return child.get();
+    }
+    return nullptr;
+}
+
+void PlayFor(tarn::Runtime& runtime, double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60)
+        runtime.Step(1.0 / 60);
+}
+
+}  // namespace
+
+// A tint in the situation stays through a second chance; a fade in a wrong outcome is undone by it.
+TEST(LevelFileTest, FadesAndTintsColourTheirPropAndASecondChanceBringsBackTheColourAtTheButtons) {
+    json file = tarn::testing::AuthoringExample();
+    FirstStage(file)["situation"].push_back(
+        {{"at", 1.0}, {"tint", "Puddle"}, {"to", "#6CC551"}, {"for", 0.5}});
+    FirstStage(file)["answers"][0]["outcome"].push_back(
+        {{"at", 0.2}, {"fade", "Cloud"}, {"to", 0}, {"for", 0.3}});
+    LoadedLevel loaded(file);
+    ASSERT_TRUE(loaded.Faults().empty()) << loaded.Faults().front();
+    tarn::GameObject* level = loaded.runtime.Instantiate(*loaded.level);
+    tarn::GameObject* stage = Child(*Child(*level, "Stages"), "Stage1");
+    auto* situation = Child(*stage, "Situation")->GetComponent<Timeline::SituationSequencer>();
+    auto* fanOutcome = Child(*stage, "Answer1")->GetComponent<Timeline::SituationSequencer>();
+    const tarn::GameObject& props = *Child(*stage, "Props");
+    auto colour = [&](const char* prop) {
+        return Child(props, prop)->GetComponent<tarn::SpriteRenderer>()->color();
+    };
+
+    situation->OnPlay();
+    PlayFor(loaded.runtime, 3.5);
+    ASSERT_FALSE(situation->IsPlaying()) << "the situation waits at the buttons";
+    const tarn::Color green = colour("Puddle");
+    EXPECT_NEAR(green.r, 0x6C / 255.0f, 1e-3f);
+    EXPECT_NEAR(green.g, 0xC5 / 255.0f, 1e-3f);
+    EXPECT_NEAR(green.a, 1, 1e-3f);
+    const tarn::Color cloud = colour("Cloud");
+
+    fanOutcome->OnPlay();
+    PlayFor(loaded.runtime, 0.35);
+    EXPECT_GT(colour("Cloud").a, 0.05f) << "the fade is on its way";
+    EXPECT_LT(colour("Cloud").a, 0.95f);
+    PlayFor(loaded.runtime, 0.5);
+    const tarn::Color faded = colour("Cloud");
+    EXPECT_EQ(faded.a, 0);
+    EXPECT_EQ(faded.r, cloud.r) << "a fade keeps the prop's own colour";
+
+    situation->OnSecondChance();
+    loaded.runtime.Step(1.0 / 60);
+    EXPECT_EQ(colour("Cloud"), cloud);
+    EXPECT_EQ(colour("Puddle"), green);
 }
 
 TEST_P(LevelFileFaultTest, EachFaultIsOneLinePointingIntoTheLevelFile) {

@@ -327,6 +327,9 @@ json Stage(Context& context, StageBuild& stage, const json& document, const json
         restore["restoreTransformInfors"].push_back(
             {{"saveInfoTransform",
               RefObject(stage.path + "/Props/" + prop["name"].get<std::string>(), "Transform")}});
+    for (const auto& path : stage.colouredProps)
+        restore["restoreSpriteColorInfors"].push_back(
+            {{"spriteRenderer", RefObject(path, "SpriteRenderer")}});
     situationNode["components"][0]["fields"]["_restoreSituation"] = std::move(restore);
 
     const json situationRef = RefObject(stage.path + "/Situation", "Timeline.SituationSequencer");

@@ -52,6 +52,8 @@ struct StageBuild {
     std::string pointer;      // "/stages/0" in the file
     std::string nodePointer;  // the stage node in the template
     std::map<std::string, Prop> props;
+    // The props whose colour a step changes: the snapshot keeps their colour for a second chance.
+    std::set<std::string> colouredProps;
     // Extra child nodes after the props (timers, camera senders), each with its file place.
     std::vector<std::pair<json, std::string>> extraNodes;
     // Calls made when the buttons come up, and at the start of every outcome.

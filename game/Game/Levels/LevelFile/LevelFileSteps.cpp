@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -41,6 +42,8 @@ const std::vector<StepKind>& StepKinds() {
         {"move", {"to", "for", "ease"}},
         {"scale", {"to", "for", "ease"}},
         {"turn", {"to", "for", "ease"}},
+        {"fade", {"to", "for", "ease"}},
+        {"tint", {"to", "for", "ease"}},
         {"show", {}},
         {"hide", {}},
         {"pop", {"size"}},
@@ -145,6 +148,73 @@ json AnimationStep(float time, int index, bool loop) {
              {{"skeletonAnimation", RefObject(kKidPath, "SkeletonAnimation")},
               {"animationIndex", index},
               {"loop", loop}}}};
+}
+
+// "#RRGGBB" (opaque) or "#RRGGBBAA", as designers copy them from a drawing program.
+bool ReadHexColour(const json& value, std::string& colour) {
+    if (!value.is_string())
+        return false;
+    const std::string text = value.get<std::string>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
+        !std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c); }))
+        return false;
+    colour = text.size() == 7 ? text + "FF" : text;
+    return true;
+}
+
+// A fade or tint plays through a colour tween of its own beside the props, so that it also runs
+// on a prop that is hidden at the time and leaves the prop's other steps alone.
+bool AddColour(const Context& context, StageBuild& stage, const json& step, const std::string& action,
+               float at, const std::string& pointer, std::vector<TimedEvent>& events, float& finish) {
+    const Prop* prop = FindTarget(context, stage, step[action], pointer + "/" + action, false);
+    std::string ease;
+    float length = 0;
+    if (!prop || !ReadEase(context, step, pointer, ease) ||
+        !ReadLength(context, step, pointer, kDefaultLength, length))
+        return false;
+    if (!step.contains("to")) {
+        context.Error(pointer + "/to", "a \"" + action + "\" step needs \"to\"");
+        return false;
+    }
+    const json& to = step["to"];
+    json fields = {{"animDuration", length},
+                   {"ease", ease},
+                   {"_spriteRenderer", RefObject(prop->path, "SpriteRenderer")}};
+    if (action == "fade") {
+        float opacity = 0;
+        if (!ReadNumber(context, to, pointer + "/to", opacity))
+            return false;
+        if (opacity < 0 || opacity > 1) {
+            context.Error(pointer + "/to", "an opacity runs from 0 (gone) to 1 (solid), got " + to.dump());
+            return false;
+        }
+        // Only the opacity changes: the prop keeps its own colour.
+        fields["_followColorGraphic"] = true;
+        fields["_colorValue"] = json::array({1, 1, 1, opacity});
+    } else {
+        std::string colour;
+        if (!ReadHexColour(to, colour)) {
+            context.Error(pointer + "/to",
+                          "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\" (\"#6CC551\"), got " +
+                              (to.is_string() ? Quoted(to.get<std::string>()) : to.dump()));
+            return false;
+        }
+        fields["_colorValue"] = colour;
+    }
+    const std::string name = "Colour" + std::to_string(stage.extraNodes.size() + 1);
+    stage.extraNodes.emplace_back(
+        json{{"name", name},
+             {"components",
+              json::array({{{"type", "TarnTweenSpriteRendererColor"}, {"fields", std::move(fields)}}})}},
+        pointer);
+    stage.colouredProps.insert(prop->path);
+    events.push_back(
+        {at,
+         CallbackStep(at, Call(RefObject(stage.path + "/" + name, "TarnTweenSpriteRendererColor"),
+                               "In_TarnAnimation_PlayNoCallback")),
+         pointer});
+    finish = std::max(finish, at + length);
+    return true;
 }
 
 json SoundCall(const std::string& name) {
@@ -419,6 +489,8 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
             add(at, TweenStep(at, prop->path, "Rotation", Vector3(0, 0, degrees), length, ease, true));
         }
         finish = std::max(finish, at + length);
+    } else if (action == "fade" || action == "tint") {
+        return AddColour(context, stage, step, action, at, pointer, events, finish);
     } else if (action == "show" || action == "hide") {
         const Prop* prop = FindTarget(context, stage, value, here, false);
         if (!prop)
