@@ -243,9 +243,8 @@ void AutoplayDriver::DecideHint(bool timed) {
     auto* hint = _runtime.FindObjectOfType<HintButton>();
     // No draw at all without hints, so that a run with none repeats the choices of one before hints.
     if (!hint || timed || _options.hintRate <= 0) return;
-    std::uniform_real_distribution<double> chance(0, 1);
     // A hint that costs a video is taken half as often.
-    _wantHint = chance(_random) < _options.hintRate && (hint->FreeHints() > 0 || chance(_random) < 0.5);
+    _wantHint = _random.Value() < _options.hintRate && (hint->FreeHints() > 0 || _random.Value() < 0.5f);
 }
 
 std::optional<AutoplayDriver::Target> AutoplayDriver::HintTarget() {
@@ -302,10 +301,10 @@ std::optional<AutoplayDriver::Target> AutoplayDriver::AnswerTarget() {
             (answer->GetButtonChoiceData().IsCorrectAnswer ? right : wrong).push_back(answer);
             if (answer->IsHintVisible()) pointed.push_back(answer);
         }
-        const bool pickWrong = !wrong.empty() && (right.empty() || std::uniform_real_distribution<double>(0, 1)(_random) < _options.wrongRate);
+        const bool pickWrong = !wrong.empty() && (right.empty() || _random.Value() < _options.wrongRate);
         // A player who took the hint follows the hand.
         std::vector<ButtonAnswer*>& pool = !pointed.empty() ? pointed : pickWrong ? wrong : right;
-        chosen = &pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(_random)]->gameObject();
+        chosen = &pool[static_cast<std::size_t>(_random.Range(0, static_cast<int>(pool.size())))]->gameObject();
         _chosenAnswer = chosen;
     }
     const bool correct = chosen->GetComponent<ButtonAnswer>()->GetButtonChoiceData().IsCorrectAnswer;

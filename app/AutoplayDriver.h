@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/render/RenderTypes.h"
 
@@ -90,7 +90,8 @@ private:
 
     tarn::Runtime& _runtime;
     Options _options;
-    std::mt19937 _random;
+    // The engine's own draws, so that a seed plays the same on every standard library.
+    tarn::Random _random;
     bool _finished = false;
     int _levelsWon = 0;
     bool _levelPicked = false;

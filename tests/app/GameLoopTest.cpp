@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -160,7 +161,10 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::size_t levels = static_cast<std::size_t>(LevelCount());
     ASSERT_GE(levels, 3u);
-    EXPECT_EQ(LevelsLoaded(played.trace), AllLevels());
+    // A level loads again right after itself when it is replayed (no video for the second chance).
+    std::vector<int> inOrder = LevelsLoaded(played.trace);
+    inOrder.erase(std::unique(inOrder.begin(), inOrder.end()), inOrder.end());
+    EXPECT_EQ(inOrder, AllLevels());
     for (int index = 0; index < LevelCount(); ++index) {
         EXPECT_EQ(Find(played.trace, "level.result", {{"index", index}, {"won", true}}).size(), 1u) << "level index " << index;
     }
