@@ -129,6 +129,21 @@ bool ReadLength(const Context& context, const json& step, const std::string& poi
     return true;
 }
 
+// What every tween step needs besides its own "to": its target, its ease and its length, and a
+// "to" at all. False after reporting the first fault.
+bool ReadTween(const Context& context, const StageBuild& stage, const json& step, const std::string& action,
+               const std::string& pointer, bool allowKid, const Prop*& prop, std::string& ease, float& length) {
+    prop = FindTarget(context, stage, step[action], pointer + "/" + action, allowKid);
+    if (!prop || !ReadEase(context, step, pointer, ease) ||
+        !ReadLength(context, step, pointer, kDefaultLength, length))
+        return false;
+    if (!step.contains("to")) {
+        context.Error(pointer + "/to", "a \"" + action + "\" step needs \"to\"");
+        return false;
+    }
+    return true;
+}
+
 json TweenStep(float time, const std::string& path, const char* transformType, json to, float length,
                const std::string& ease, bool local) {
     json tween = {{"controlObj", RefObject(path)},
@@ -166,16 +181,11 @@ bool ReadHexColour(const json& value, std::string& colour) {
 // on a prop that is hidden at the time and leaves the prop's other steps alone.
 bool AddColour(const Context& context, StageBuild& stage, const json& step, const std::string& action,
                float at, const std::string& pointer, std::vector<TimedEvent>& events, float& finish) {
-    const Prop* prop = FindTarget(context, stage, step[action], pointer + "/" + action, false);
+    const Prop* prop = nullptr;
     std::string ease;
     float length = 0;
-    if (!prop || !ReadEase(context, step, pointer, ease) ||
-        !ReadLength(context, step, pointer, kDefaultLength, length))
+    if (!ReadTween(context, stage, step, action, pointer, false, prop, ease, length))
         return false;
-    if (!step.contains("to")) {
-        context.Error(pointer + "/to", "a \"" + action + "\" step needs \"to\"");
-        return false;
-    }
     const json& to = step["to"];
     json fields = {{"animDuration", length},
                    {"ease", ease},
@@ -454,16 +464,11 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
             add(at, AnimationStep(at, index, loop));
         }
     } else if (action == "move" || action == "scale" || action == "turn") {
-        const Prop* prop = FindTarget(context, stage, value, here, true);
+        const Prop* prop = nullptr;
         std::string ease;
         float length = 0;
-        if (!prop || !ReadEase(context, step, pointer, ease) ||
-            !ReadLength(context, step, pointer, kDefaultLength, length))
+        if (!ReadTween(context, stage, step, action, pointer, true, prop, ease, length))
             return false;
-        if (!step.contains("to")) {
-            context.Error(pointer + "/to", "a \"" + action + "\" step needs \"to\"");
-            return false;
-        }
         const json& to = step["to"];
         if (action == "move") {
             float x = 0, y = 0;
