@@ -25,7 +25,8 @@ T Bits(std::mt19937_64& random) {
         const U bits = static_cast<U>(random());
         T value;
         std::memcpy(&value, &bits, sizeof value);
-        if (std::isfinite(value)) return value;
+        if (std::isfinite(value))
+            return value;
     }
 }
 
@@ -39,19 +40,22 @@ void ExpectShortestRoundTrips(T value) {
     EXPECT_EQ(static_cast<T>(*back), value) << text;
     auto digits = [](const std::string& s) {
         std::size_t count = 0;
-        for (char c : s.substr(0, s.find_first_of("eE"))) count += std::isdigit(static_cast<unsigned char>(c)) && c != '0';
+        for (char c : s.substr(0, s.find_first_of("eE")))
+            count += std::isdigit(static_cast<unsigned char>(c)) && c != '0';
         return count;
     };
-    EXPECT_LE(digits(text), digits(CharconvShortest(value))) << text << " against " << CharconvShortest(value);
+    EXPECT_LE(digits(text), digits(CharconvShortest(value)))
+        << text << " against " << CharconvShortest(value);
 }
 
 }  // namespace
 
 TEST(NumberTextTest, ShortestTextReadsBackExactlyWithTheFewestDigits) {
-    for (float value : {0.0f, -0.0f, 1.0f, 0.1f, 0.012f, 100.0f, 1e20f, 3.4028235e38f, 1.17549435e-38f, 1.4e-45f,
-                        -2.5f, 16777217.0f})
+    for (float value : {0.0f, -0.0f, 1.0f, 0.1f, 0.012f, 100.0f, 1e20f, 3.4028235e38f, 1.17549435e-38f,
+                        1.4e-45f, -2.5f, 16777217.0f})
         ExpectShortestRoundTrips(value);
-    for (double value : {0.0, 0.1, 0.3, 1.0 / 3.0, 1e-300, 4.9e-324, 1.7976931348623157e308, 123456789.0, -0.0008})
+    for (double value :
+         {0.0, 0.1, 0.3, 1.0 / 3.0, 1e-300, 4.9e-324, 1.7976931348623157e308, 123456789.0, -0.0008})
         ExpectShortestRoundTrips(value);
     std::mt19937_64 random(7);
     for (int i = 0; i < 2000; ++i) {
@@ -68,8 +72,8 @@ TEST(NumberTextTest, ShortestFixedTextNeverUsesAnExponent) {
         double value;
         const char* text;
     };
-    for (Case c : {Case{0.0008, "0.0008"}, Case{1234.5, "1234.5"}, Case{1e20, "100000000000000000000"}, Case{0, "0"},
-                   Case{-0.25, "-0.25"}, Case{0.1, "0.1"}})
+    for (Case c : {Case{0.0008, "0.0008"}, Case{1234.5, "1234.5"}, Case{1e20, "100000000000000000000"},
+                   Case{0, "0"}, Case{-0.25, "-0.25"}, Case{0.1, "0.1"}})
         EXPECT_EQ(ShortestFixedText(c.value), c.text);
     const std::string tiny = ShortestFixedText(4.9e-324);
     EXPECT_EQ(tiny.find('e'), std::string::npos);
@@ -81,10 +85,11 @@ TEST(NumberTextTest, ParseDecimalTakesPlainDecimalsOnly) {
         const char* text;
         std::optional<double> value;
     };
-    for (Case c : {Case{"12", 12.0}, Case{"-0.5", -0.5}, Case{".5", 0.5}, Case{"5.", 5.0}, Case{"1e3", 1000.0},
-                   Case{"2.5E-1", 0.25}, Case{"1e+2", 100.0}, Case{"", std::nullopt}, Case{"-", std::nullopt},
-                   Case{".", std::nullopt}, Case{"+1", std::nullopt}, Case{" 1", std::nullopt}, Case{"1 ", std::nullopt},
-                   Case{"0x10", std::nullopt}, Case{"inf", std::nullopt}, Case{"nan", std::nullopt},
-                   Case{"1e", std::nullopt}, Case{"1e400", std::nullopt}, Case{"1,5", std::nullopt}})
+    for (Case c : {Case{"12", 12.0}, Case{"-0.5", -0.5}, Case{".5", 0.5}, Case{"5.", 5.0},
+                   Case{"1e3", 1000.0}, Case{"2.5E-1", 0.25}, Case{"1e+2", 100.0}, Case{"", std::nullopt},
+                   Case{"-", std::nullopt}, Case{".", std::nullopt}, Case{"+1", std::nullopt},
+                   Case{" 1", std::nullopt}, Case{"1 ", std::nullopt}, Case{"0x10", std::nullopt},
+                   Case{"inf", std::nullopt}, Case{"nan", std::nullopt}, Case{"1e", std::nullopt},
+                   Case{"1e400", std::nullopt}, Case{"1,5", std::nullopt}})
         EXPECT_EQ(ParseDecimal(c.text), c.value) << '"' << c.text << '"';
 }

@@ -13,7 +13,8 @@ using namespace tarn;
 TEST(RandomTest, ASeedGivesTheSameDrawsOnEveryBuild) {
     Random ints(1);
     std::vector<int> drawn;
-    for (int i = 0; i < 8; ++i) drawn.push_back(ints.Range(0, 10));
+    for (int i = 0; i < 8; ++i)
+        drawn.push_back(ints.Range(0, 10));
     EXPECT_EQ(drawn, (std::vector<int>{5, 9, 4, 8, 3, 3, 1, 1}));
     Random floats(1);
     EXPECT_FLOAT_EQ(floats.Value(), 0.41702199f);
@@ -29,7 +30,8 @@ TEST(RandomTest, RangesStayInsideAndFavourNoValue) {
         ASSERT_LT(value, 2);
         ++counts[static_cast<std::size_t>(value + 1)];
     }
-    for (int count : counts) EXPECT_NEAR(count, 10000, 400);
+    for (int count : counts)
+        EXPECT_NEAR(count, 10000, 400);
     for (int i = 0; i < 1000; ++i) {
         const int wide = random.Range(INT_MIN, INT_MAX);
         EXPECT_LT(wide, INT_MAX);

@@ -132,7 +132,8 @@ bool ReadLength(const Context& context, const json& step, const std::string& poi
 // What every tween step needs besides its own "to": its target, its ease and its length, and a
 // "to" at all. False after reporting the first fault.
 bool ReadTween(const Context& context, const StageBuild& stage, const json& step, const std::string& action,
-               const std::string& pointer, bool allowKid, const Prop*& prop, std::string& ease, float& length) {
+               const std::string& pointer, bool allowKid, const Prop*& prop, std::string& ease,
+               float& length) {
     prop = FindTarget(context, stage, step[action], pointer + "/" + action, allowKid);
     if (!prop || !ReadEase(context, step, pointer, ease) ||
         !ReadLength(context, step, pointer, kDefaultLength, length))
@@ -459,7 +460,8 @@ bool AddStep(const Context& context, StageBuild& stage, const json& step, const 
                 return false;
         } else if (!loop) {
             // Played once through the kid's animation controller, which knows the animations by index.
-            add(at, CallbackStep(at, Call(RefObject(kKidPath, "SkeletonAnimationController"), "PlayAnim", index)));
+            add(at, CallbackStep(
+                        at, Call(RefObject(kKidPath, "SkeletonAnimationController"), "PlayAnim", index)));
         } else {
             add(at, AnimationStep(at, index, loop));
         }
