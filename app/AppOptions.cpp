@@ -155,6 +155,15 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     app.add_flag("--check-layout", options.checkLayout,
                  "Lay out the home screen, every popup and a stage of every level on the --device profile (every "
                  "profile without one), print each fault as 'DEVICE SCREEN OBJECT-PATH: fault', exit 1 on any");
+    CLI::Option* reference =
+        app.add_option("--reference", options.referenceDir,
+                       "Write the reference of every content type as Markdown pages into DIR "
+                       "(default: reference), and exit")
+            ->type_name("[DIR]")
+            ->expected(0, 1);
+    app.add_option("--schema", options.schemaFile,
+                   "Write the JSON Schema of the content files to FILE, and exit")
+        ->type_name("FILE");
     app.add_option("--prefs", prefs, "Preference file (default: " + tarn::PreferenceStore::DefaultPath().string() + ")")
         ->type_name("FILE");
     app.add_option("--analytics", analytics, "Analytics event file (default: analytics.sqlite beside the preference file)")
@@ -206,7 +215,10 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     }
     // The game's content is checked here only when the game is to run: the other modes read no content
     // or a folder of their own. The default folder is checked too, for a binary moved away from its tree.
-    if (options.checkContent.empty() && options.dumpAnalytics.empty()) {
+    if (reference->count() > 0 && options.referenceDir.empty())
+        options.referenceDir = "reference";
+    const bool writesTools = !options.referenceDir.empty() || !options.schemaFile.empty();
+    if (options.checkContent.empty() && options.dumpAnalytics.empty() && !writesTools) {
         if (std::string fault = ExistingFolder(options.contentDir); !fault.empty()) {
             return Refuse((content->count() > 0 ? "--content: " : "the content folder: ") + fault);
         }
@@ -218,7 +230,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
                                               : std::filesystem::path(analytics);
     // Each store would take the other's file for a damaged one of its own and set it aside: refused
     // before either is opened.
-    if (options.checkContent.empty() && options.dumpAnalytics.empty() &&
+    if (options.checkContent.empty() && options.dumpAnalytics.empty() && !writesTools &&
         SameFile(options.prefsFile, options.analyticsFile)) {
         if (analytics.empty()) {
             return Refuse("--prefs: '" + prefs + "' is where the analytics events go by default (analytics.sqlite beside "

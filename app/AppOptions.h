@@ -33,6 +33,10 @@ struct AppOptions {
     // Set: check the layout of the shipped screens on deviceGiven ? device : every profile, and exit.
     bool checkLayout = false;
     bool deviceGiven = false;
+    // Set: write the content reference (Markdown) into this folder, or the content schema into
+    // this file, and exit.
+    std::string referenceDir;
+    std::string schemaFile;
     // Set: print the events stored in this analytics file and exit.
     std::string dumpAnalytics;
     std::filesystem::path prefsFile;

@@ -634,7 +634,7 @@ void ContentLibrary::LoadFile(FileEntry& file) {
         }
     };
     if (file.kind == "asset") {
-        checkKeys({"kind", "type", "fields"});
+        checkKeys({"$schema", "kind", "type", "fields"});
         std::string typeName = document.contains("type") && document["type"].is_string() ? document["type"].get<std::string>() : "";
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type || type->category != TypeCategory::Asset || !type->factory) {
@@ -655,7 +655,7 @@ void ContentLibrary::LoadFile(FileEntry& file) {
             _runtime.AddAsset(std::move(asset), file.path);
         }
     } else if (file.kind == "template") {
-        checkKeys({"kind", "root"});
+        checkKeys({"$schema", "kind", "root"});
         file.objectTemplate = std::make_unique<ObjectTemplate>(file.path);
         file.objectTemplate->path = file.path;
         if (!document.contains("root")) {
@@ -671,7 +671,7 @@ void ContentLibrary::LoadFile(FileEntry& file) {
             }
         }
     } else if (file.kind == "scene") {
-        checkKeys({"kind", "roots"});
+        checkKeys({"$schema", "kind", "roots"});
         file.scene = std::make_unique<ParsedTree>();
         if (!document.contains("roots")) {
             Report(file, "/roots", "a scene needs \"roots\"");

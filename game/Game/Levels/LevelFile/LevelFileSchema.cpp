@@ -1,0 +1,148 @@
+#include "Game/Levels/LevelFile/LevelFileSchema.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeInfo.h"
+
+// What a level file may hold, written beside its expander: the keys, their value shapes and a line
+// on each, as the expander reads them.
+namespace LevelFile {
+
+namespace {
+
+using nlohmann::json;
+
+json Described(json schema, const char* description) {
+    schema["description"] = description;
+    return schema;
+}
+
+json Number(const char* description) {
+    return Described({{"type", "number"}}, description);
+}
+json Text(const char* description) {
+    return Described({{"type", "string"}}, description);
+}
+json Flag(const char* description) {
+    return Described({{"type", "boolean"}}, description);
+}
+
+json Point(const char* description) {
+    return Described({{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}},
+                     description);
+}
+
+json NumberOrPoint(const char* description) {
+    return Described({{"anyOf", json::array({{{"type", "number"}}, Point("[x, y]")})}}, description);
+}
+
+json Closed(json properties, json required = json::array()) {
+    json out = {{"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
+    if (!required.empty())
+        out["required"] = std::move(required);
+    return out;
+}
+
+// The eases a tween takes, as the tween's own field names them.
+json Ease() {
+    json ease = {{"type", "string"}};
+    if (const tarn::TypeInfo* tween = tarn::TypeRegistry::Instance().Find("Timeline.TweeningObject")) {
+        if (const tarn::FieldInfo* field = tween->FindField("ease"))
+            ease = field->codec->Schema();
+    }
+    return Described(std::move(ease), "how the step speeds up and slows down (OutQuad by default)");
+}
+
+json Step(bool situation) {
+    json properties = {
+        {"at", Number("seconds from the start of the list")},
+        {"for", Number("the step's length in seconds (0.4 by default, 1.6 for walk)")},
+        {"walk", Number("the kid walks to this x (walk animation, then idle)")},
+        {"anim", Described({{"enum", {"dance_1", "dance_2", "happy", "idle", "sad", "talk", "walk", "wave"}}},
+                           "the kid plays this animation")},
+        {"loop", Flag("whether the animation loops (true by default)")},
+        {"move", Text("the prop (or \"Kid\") to move to \"to\", the same point of it as its \"at\"")},
+        {"scale", Text("the prop to scale to \"to\" (a number, or [x, y])")},
+        {"turn", Text("the prop (or \"Kid\") to turn to \"to\" degrees, anticlockwise")},
+        {"to", NumberOrPoint("where a move, scale or turn ends")},
+        {"ease", Ease()},
+        {"show", Text("the prop to show")},
+        {"hide", Text("the prop to hide")},
+        {"pop", Text("a prop waiting at scale 0: shown with the popup sound, grown to \"size\"")},
+        {"size", Number("the size a pop grows to (1 by default)")},
+        {"sound", Text("a sound of the audio manager's table, by name")},
+        {"sounds",
+         Described({{"type", "array"}, {"items", {{"type", "string"}}}}, "sounds played one after another")},
+        {"loops",
+         Described({{"type", "integer"}, {"minimum", 1}}, "how often the sound list plays (1 by default)")},
+        {"skin", Text("the kid's new skin")},
+        {"follow", Described({{"type", json::array({"string", "null"})}},
+                             "the prop the camera follows, or null to stop")},
+    };
+    if (situation)
+        properties["buttons"] = Described({{"const", true}}, "brings up the answer buttons");
+    json step = Closed(std::move(properties), {"at"});
+    // "at" and one action.
+    step["minProperties"] = 2;
+    return step;
+}
+
+}  // namespace
+
+void WriteSchema(json& out) {
+    json prop = Closed(
+        {
+            {"name", Text("the name steps use; unique in the stage")},
+            {"art", Text("an SVG picture in the content folder")},
+            {"at", Point("[x, y]: where its feet stand, or its centre with \"anchor\": \"center\"")},
+            {"anchor",
+             Described({{"enum", {"center", "feet"}}}, "which point of the prop \"at\" and \"move\" place")},
+            {"order", Number("drawing order: the background is -100, the kid 10; higher is in front")},
+            {"scale", NumberOrPoint("1 by default; 0 keeps it invisible until a pop or scale step")},
+            {"hidden", Flag("true to keep it out of sight until a show step")},
+        },
+        {"name", "art", "at"});
+    json answer = Closed(
+        {
+            {"icon", Text("the button's picture, an SVG in the content folder")},
+            {"right", Flag("true on the one right answer")},
+            {"video", Flag("the answer plays after a rewarded video")},
+            {"outcome", Described({{"type", "array"}, {"items", Step(false)}},
+                                  "the steps played when this answer is chosen")},
+            {"end", Number("seconds when the outcome ends (by default 0.8 s after its last step finishes)")},
+        },
+        {"icon"});
+    json stage = Closed(
+        {
+            {"title", Text("a name for people reading the file")},
+            {"props",
+             Described({{"type", "array"}, {"items", std::move(prop)}}, "the objects of this stage")},
+            {"situation", Described({{"type", "array"}, {"items", Step(true)}},
+                                    "steps up to the answer buttons; exactly one is \"buttons\": true")},
+            {"answers",
+             Described({{"type", "array"}, {"items", std::move(answer)}, {"minItems", 2}, {"maxItems", 4}},
+                       "2 to 4 answers in the order of the buttons")},
+            {"timeLimit", Number("seconds to answer; running out counts as a wrong answer")},
+        },
+        {"situation", "answers"});
+    out = Closed(
+        {
+            {"$schema", Text("the content schema, for editors")},
+            {"kind", Described({{"const", "level"}}, "always \"level\"")},
+            {"title", Text("a name for people reading the file (not shown)")},
+            {"background",
+             Text("the picture behind everything, 1080 x 2400 (wider for a scene the camera follows)")},
+            {"picture", Text("the level list's tile, 256 x 256")},
+            {"kid", Described(Closed({{"x", Number("where the kid starts (-7.5 by default)")},
+                                      {"skin", Text("the kid's skin")}}),
+                              "where the kid starts and its skin")},
+            {"stages",
+             Described({{"type", "array"}, {"items", std::move(stage)}, {"minItems", 2}, {"maxItems", 4}},
+                       "2 to 4 stages, played in order")},
+        },
+        {"kind", "background", "picture", "stages"});
+    out["description"] = "A level: its background, its tile in the level list and its stages.";
+}
+
+}  // namespace LevelFile
