@@ -133,8 +133,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
             return "unknown device '" + name + "'; known devices: " + DeviceNames();
         })
         ->type_name("NAME");
-    app.add_option("--scene", options.scene, "First scene, from Scenes/NAME.json in the content folder")
-        ->type_name("NAME");
+    CLI::Option* scene =
+        app.add_option("--scene", options.scene, "First scene, from Scenes/NAME.json in the content folder")
+            ->type_name("NAME");
     app.add_option("--screenshot-at", captures,
                    "Write the frame at SECONDS of game time to FILE as a PNG (repeatable)")
         ->type_name("SECONDS:FILE")
@@ -206,6 +207,17 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
         ->check(WholeNumber("the level to pick", 1, std::numeric_limits<int>::max()))
         ->needs(autoplay)
         ->type_name("N");
+    CLI::Option* level = app.add_option("--level", options.level,
+                                        "Start straight in level N (from 1), as if picked in the level list")
+                             ->check(WholeNumber("the level", 1, std::numeric_limits<int>::max()))
+                             ->type_name("N");
+    app.add_option("--stage", options.stage, "With --level: start at stage S (from 1) of that level")
+        ->check(WholeNumber("the stage", 1, std::numeric_limits<int>::max()))
+        ->needs(level)
+        ->type_name("S");
+    app.add_flag("--watch", options.watch,
+                 "Reload a saved content file while the game runs (the level in play restarts at its stage); "
+                 "a file with faults is not applied and its faults are shown");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -224,6 +236,8 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
         }
     }
     options.deviceGiven = device->count() > 0;
+    if (options.level && scene->count() == 0)
+        options.scene = "Home";
     options.prefsGiven = !prefs.empty();
     options.prefsFile = prefs.empty() ? tarn::PreferenceStore::DefaultPath() : std::filesystem::path(prefs);
     options.analyticsFile = analytics.empty() ? options.prefsFile.parent_path() / "analytics.sqlite"

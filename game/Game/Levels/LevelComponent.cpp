@@ -7,6 +7,7 @@
 #include "Utility/Logger/GameLogger.h"
 #include "Utility/StringBuilderUtility.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/Log.h"
 
 using Tarn_GameEvent::GameEventData;
 using Tarn_GameEvent::GameEventPayload;
@@ -34,6 +35,17 @@ void LevelComponent::OnDisable() {
 
 void LevelComponent::PlayLevel() {
     _stageIndex = -1;
+    HideMRec();
+    NextStage();
+}
+
+void LevelComponent::PlayLevelFromStage(int index) {
+    if (index < 0 || index >= TotalStage()) {
+        tarn::Log::Error("level " + std::to_string(_levelIndex) + " has " + std::to_string(TotalStage()) +
+                         " stages, no stage " + std::to_string(index + 1) + ": playing it from the first");
+        index = 0;
+    }
+    _stageIndex = index - 1;
     HideMRec();
     NextStage();
 }
