@@ -171,6 +171,12 @@ bool App::Start() {
         authoring.level = _options.level.value_or(0);
         authoring.stage = _options.stage.value_or(0);
         _authoring = std::make_unique<AuthoringSession>(runtime, _options.contentDir, authoring);
+        _authoring->SetTextureFileReloader([this](const std::string& file) {
+            if (_backend)
+                _backend->ReloadTextureFile(file);
+            if (_offscreen && _offscreen.get() != _backend)
+                _offscreen->ReloadTextureFile(file);
+        });
     }
     return true;
 }

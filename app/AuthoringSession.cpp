@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/TextureLibrary.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -65,8 +66,12 @@ void AuthoringSession::AfterFrame() {
             saved.push_back(fs::relative(file, _contentDir).generic_string());
     }
     _stamps = std::move(now);
-    for (const std::string& relative : saved)
-        Reload(relative.substr(0, relative.size() - 5));
+    for (const std::string& relative : saved) {
+        if (relative.ends_with(".json"))
+            Reload(relative.substr(0, relative.size() - 5));
+        else
+            ReloadPicture(relative);
+    }
 }
 
 void AuthoringSession::StartAskedStage() {
@@ -89,7 +94,9 @@ AuthoringSession::Stamps AuthoringSession::ReadStamps() const {
     for (auto it = fs::recursive_directory_iterator(_contentDir, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         const fs::path& file = it->path();
-        if (file.extension() != ".json" || file.filename().string().ends_with(".skeleton.json"))
+        const std::string extension = file.extension().string();
+        if ((extension != ".json" && extension != ".svg" && extension != ".png") ||
+            file.filename().string().ends_with(".skeleton.json"))
             continue;
         std::error_code stampError;
         const auto stamp = fs::last_write_time(file, stampError);
@@ -125,6 +132,23 @@ void AuthoringSession::Reload(const std::string& contentPath) {
     if (trace)
         trace->Record("content.reload", {{"file", contentPath + ".json"}, {"applied", true}});
     RestartLevelInPlay();
+}
+
+void AuthoringSession::ReloadPicture(const std::string& contentPath) {
+    tarn::TextureLibrary& pictures = tarn::TextureLibrary::Of(_runtime);
+    const std::string used = pictures.Forget(contentPath);
+    // A picture not drawn yet is read as it is when first drawn; one drawn before is read again.
+    const std::string file = tarn::ContentLibrary::ResolveFile(pictures.root(), contentPath).string();
+    if (_reloadTextureFile) {
+        if (!used.empty())
+            _reloadTextureFile(used);
+        if (!file.empty() && file != used)
+            _reloadTextureFile(file);
+    }
+    std::printf("%s reloaded\n", contentPath.c_str());
+    std::fflush(stdout);
+    if (auto* trace = tarn::EventTrace::Of(_runtime))
+        trace->Record("content.reload", {{"file", contentPath}, {"applied", true}});
 }
 
 void AuthoringSession::RestartLevelInPlay() {

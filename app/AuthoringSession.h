@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@ class Runtime;
 // What a designer asks of a run while writing content: to start straight in a level's stage
 // (--level, --stage), and to see saved changes at once (--watch). With --watch a saved content
 // file that the game has loaded as a template is read again; a sound one replaces the old one and
-// the level in play restarts at its stage, a file with faults changes nothing and its FILE:POINTER
-// lines stay on screen (and go to stderr once) until it is mended.
+// the level in play restarts at its stage (a picture that changed is read again), a file with faults changes
+// nothing and its FILE:POINTER lines stay on screen (and go to stderr once) until it is mended.
 class AuthoringSession {
 public:
     struct Options {
@@ -31,6 +32,10 @@ public:
 
     // After each frame.
     void AfterFrame();
+    // How the textures of a picture file that changed are dropped from the backends drawing them.
+    void SetTextureFileReloader(std::function<void(const std::string& file)> reload) {
+        _reloadTextureFile = std::move(reload);
+    }
     // Why the asked level could not start (the run ends then); empty otherwise.
     const std::string& refused() const { return _refused; }
 
@@ -43,6 +48,7 @@ private:
     void StartAskedStage();
     Stamps ReadStamps() const;
     void Reload(const std::string& contentPath);
+    void ReloadPicture(const std::string& contentPath);
     void RestartLevelInPlay();
     std::vector<std::string> FaultLines() const;
 
@@ -57,4 +63,5 @@ private:
     // The faults of each saved file that could not be applied, by content path.
     std::map<std::string, std::vector<std::string>> _faults;
     int _overlay = 0;
+    std::function<void(const std::string& file)> _reloadTextureFile;
 };

@@ -93,6 +93,12 @@ TEST(GameWatchTest, ASavedLevelRestartsAtItsStageAndAFaultyOneIsShownAndNotAppli
     content.Write("Levels/Level_02.json", level);
     ASSERT_TRUE(game.WaitForOutput("Levels/Level_02.json reloaded")) << ReadFileBytes(folder / "stderr.txt");
 
+    // A picture the level shows, saved again: it is read again.
+    const std::string background = level["background"];
+    tarn::testing::WriteFileBytes(content.root() / background,
+                                  ReadFileBytes(content.root() / background) + "\n");
+    ASSERT_TRUE(game.WaitForOutput(background + " reloaded")) << ReadFileBytes(folder / "stdout.txt");
+
     level["stages"][0]["answers"][0]["rihgt"] = true;
     content.Write("Levels/Level_02.json", level);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
