@@ -460,4 +460,10 @@ const bool kRegistered =
 
 }  // namespace
 
+KnownKeys LevelFileKeys() {
+    auto list = [](const auto& keys) { return std::vector<std::string>(std::begin(keys), std::end(keys)); };
+    return {list(kLevelKeys),  list(kStageKeys), list(kPropKeys),
+            list(kAnswerKeys), list(kKidKeys),   StepKeys()};
+}
+
 }  // namespace LevelFile

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Game/Levels/LevelFile/LevelFileBuild.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -37,7 +38,14 @@ json NumberOrPoint(const char* description) {
     return Described({{"anyOf", json::array({{{"type", "number"}}, Point("[x, y]")})}}, description);
 }
 
-json Closed(json properties, json required = json::array()) {
+// The keys the expander reads, each with its shape and line where one is written here: a key the
+// expander does not read is left out, one without a line here takes any value.
+json Closed(json described, const std::vector<std::string>& keys, json required = json::array()) {
+    json properties = json::object();
+    for (const std::string& key : keys) {
+        properties[key] =
+            described.contains(key) ? described[key] : json{{"description", "(not described yet)"}};
+    }
     json out = {{"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
     if (!required.empty())
         out["required"] = std::move(required);
@@ -54,7 +62,7 @@ json Ease() {
     return Described(std::move(ease), "how the step speeds up and slows down (OutQuad by default)");
 }
 
-json Step(bool situation) {
+json Step(bool situation, const std::vector<std::string>& keys) {
     json properties = {
         {"at", Number("seconds from the start of the list")},
         {"for", Number("the step's length in seconds (0.4 by default, 1.6 for walk)")},
@@ -82,7 +90,10 @@ json Step(bool situation) {
     };
     if (situation)
         properties["buttons"] = Described({{"const", true}}, "brings up the answer buttons");
-    json step = Closed(std::move(properties), {"at"});
+    std::vector<std::string> stepKeys = keys;
+    if (!situation)
+        std::erase(stepKeys, "buttons");
+    json step = Closed(std::move(properties), stepKeys, {"at"});
     // "at" and one action.
     step["minProperties"] = 2;
     return step;
@@ -91,6 +102,10 @@ json Step(bool situation) {
 }  // namespace
 
 void WriteSchema(json& out) {
+    const KnownKeys keys = LevelFileKeys();
+    // The file's pointer to the schema is read by editors only.
+    std::vector<std::string> levelKeys = keys.level;
+    levelKeys.insert(levelKeys.begin(), "$schema");
     json prop = Closed(
         {
             {"name", Text("the name steps use; unique in the stage")},
@@ -102,30 +117,30 @@ void WriteSchema(json& out) {
             {"scale", NumberOrPoint("1 by default; 0 keeps it invisible until a pop or scale step")},
             {"hidden", Flag("true to keep it out of sight until a show step")},
         },
-        {"name", "art", "at"});
+        keys.prop, {"name", "art", "at"});
     json answer = Closed(
         {
             {"icon", Text("the button's picture, an SVG in the content folder")},
             {"right", Flag("true on the one right answer")},
             {"video", Flag("the answer plays after a rewarded video")},
-            {"outcome", Described({{"type", "array"}, {"items", Step(false)}},
+            {"outcome", Described({{"type", "array"}, {"items", Step(false, keys.step)}},
                                   "the steps played when this answer is chosen")},
             {"end", Number("seconds when the outcome ends (by default 0.8 s after its last step finishes)")},
         },
-        {"icon"});
+        keys.answer, {"icon"});
     json stage = Closed(
         {
             {"title", Text("a name for people reading the file")},
             {"props",
              Described({{"type", "array"}, {"items", std::move(prop)}}, "the objects of this stage")},
-            {"situation", Described({{"type", "array"}, {"items", Step(true)}},
+            {"situation", Described({{"type", "array"}, {"items", Step(true, keys.step)}},
                                     "steps up to the answer buttons; exactly one is \"buttons\": true")},
             {"answers",
              Described({{"type", "array"}, {"items", std::move(answer)}, {"minItems", 2}, {"maxItems", 4}},
                        "2 to 4 answers in the order of the buttons")},
             {"timeLimit", Number("seconds to answer; running out counts as a wrong answer")},
         },
-        {"situation", "answers"});
+        keys.stage, {"situation", "answers"});
     out = Closed(
         {
             {"$schema", Text("the content schema, for editors")},
@@ -135,13 +150,14 @@ void WriteSchema(json& out) {
              Text("the picture behind everything, 1080 x 2400 (wider for a scene the camera follows)")},
             {"picture", Text("the level list's tile, 256 x 256")},
             {"kid", Described(Closed({{"x", Number("where the kid starts (-7.5 by default)")},
-                                      {"skin", Text("the kid's skin")}}),
+                                      {"skin", Text("the kid's skin")}},
+                                     keys.kid),
                               "where the kid starts and its skin")},
             {"stages",
              Described({{"type", "array"}, {"items", std::move(stage)}, {"minItems", 2}, {"maxItems", 4}},
                        "2 to 4 stages, played in order")},
         },
-        {"kind", "background", "picture", "stages"});
+        levelKeys, {"kind", "background", "picture", "stages"});
     out["description"] = "A level: its background, its tile in the level list and its stages.";
 }
 
