@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentDocumentKind.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -136,6 +137,68 @@ std::string TypeSection(const TypeInfo& type) {
     return out;
 }
 
+// The shape a schema allows, in a few words.
+std::string ShapeOf(const json& schema) {
+    if (schema.contains("const"))
+        return "`" + schema["const"].dump() + "`";
+    if (schema.contains("enum")) {
+        std::string names;
+        for (const auto& name : schema["enum"])
+            names += (names.empty() ? "" : ", ") + name.dump();
+        return "one of " + names;
+    }
+    if (schema.contains("anyOf")) {
+        std::string shapes;
+        for (const auto& option : schema["anyOf"])
+            shapes += (shapes.empty() ? "" : " or ") + ShapeOf(option);
+        return shapes;
+    }
+    if (!schema.contains("type"))
+        return "any value";
+    const json& type = schema["type"];
+    if (type.is_array()) {
+        std::string shapes;
+        for (const auto& name : type)
+            shapes += (shapes.empty() ? "" : " or ") + name.get<std::string>();
+        return shapes;
+    }
+    const std::string name = type.get<std::string>();
+    if (name == "array" && schema.contains("items")) {
+        std::string out =
+            "array of " + (schema["items"].contains("properties") ? std::string("objects (below)")
+                                                                  : ShapeOf(schema["items"]));
+        if (schema.contains("minItems") && schema.contains("maxItems"))
+            out += ", " + schema["minItems"].dump() + " to " + schema["maxItems"].dump();
+        return out;
+    }
+    return name == "object" && schema.contains("properties") ? "object (below)" : name;
+}
+
+// A document kind's own file format, from its schema: a table per object, nested ones after.
+void FormatSection(const std::string& title, const json& schema, std::string& out) {
+    out += "## " + title + "\n\n";
+    if (schema.contains("description"))
+        out += schema["description"].get<std::string>() + "\n\n";
+    std::vector<std::string> required;
+    if (schema.contains("required"))
+        required = schema["required"].get<std::vector<std::string>>();
+    out += "| key | value | description |\n|---|---|---|\n";
+    std::vector<std::pair<std::string, const json*>> nested;
+    for (auto it = schema["properties"].begin(); it != schema["properties"].end(); ++it) {
+        const json& property = it.value();
+        const bool needed = std::find(required.begin(), required.end(), it.key()) != required.end();
+        out += "| `" + it.key() + "`" + (needed ? " (required)" : "") + " | " + Cell(ShapeOf(property)) +
+               " | " + Cell(property.value("description", kUndescribed)) + " |\n";
+        if (property.contains("properties"))
+            nested.emplace_back(it.key(), &property);
+        else if (property.contains("items") && property["items"].contains("properties"))
+            nested.emplace_back(it.key(), &property["items"]);
+    }
+    out += "\n";
+    for (const auto& [key, inner] : nested)
+        FormatSection(title + " › " + key, *inner, out);
+}
+
 }  // namespace
 
 std::vector<ReferencePage> ContentReferencePages() {
@@ -152,16 +215,31 @@ std::vector<ReferencePage> ContentReferencePages() {
         "registry. "
         "A field is written in a file's `\"fields\"` under its name; an operation is what a list of calls "
         "(`{\"target\": ..., \"call\": name}`) can call. Level files are described in "
-        "docs/authoring.md and in the content schema (`tarn-game --schema`).\n\n";
+        "docs/authoring.md, on a page of their own below and in the content schema (`tarn-game "
+        "--schema`).\n\n";
     for (const auto& [page, listed] : byPage) {
         index += "- [" + page.substr(0, page.size() - 3) + "](" + page +
                  "): " + std::to_string(listed.size()) + " types\n";
+    }
+    std::vector<ReferencePage> formats;
+    for (const ContentDocumentKind* kind : ContentDocumentKinds::All()) {
+        if (!kind->schema)
+            continue;
+        json schema;
+        kind->schema(schema);
+        std::string text = "# " + kind->name + " files\n\n[Index](index.md)\n\nA file with `\"kind\": \"" +
+                           kind->name + "\"`, read in its own form.\n\n";
+        FormatSection(kind->name, schema, text);
+        formats.push_back({kind->name + ".md", text});
+        index += "- [" + kind->name + " files](" + kind->name + ".md): the keys of a `\"kind\": \"" +
+                 kind->name + "\"` file\n";
     }
     index += "\n## All types\n\n| type | kind | area |\n|---|---|---|\n";
     for (const TypeInfo* type : types) {
         index += "| " + LinkTo(*type) + " | " + CategoryName(type->category) + " | " + type->area + " |\n";
     }
     std::vector<ReferencePage> pages{{"index.md", index}};
+    pages.insert(pages.end(), formats.begin(), formats.end());
     for (const auto& [page, listed] : byPage) {
         std::string text = "# " + page.substr(0, page.size() - 3) + " types\n\n[Index](index.md)\n\n";
         for (const TypeInfo* type : listed)

@@ -137,7 +137,7 @@ TEST(ContentSchemaTest, BrokenFilesFailTheValidatorAtTheirFault) {
     }
 }
 
-TEST(ContentSchemaTest, TheReferenceHasAnIndexAndAPagePerArea) {
+TEST(ContentSchemaTest, TheReferenceHasAnIndexAPagePerAreaAndOneForLevelFiles) {
     TempFolder folder;
     const auto run = RunGame(folder, {"--reference", (folder / "reference").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -147,6 +147,11 @@ TEST(ContentSchemaTest, TheReferenceHasAnIndexAndAPagePerArea) {
     EXPECT_EQ(index.find("other.md"), std::string::npos) << "only the game's own types";
     EXPECT_NE(ReadFileBytes(folder / "reference/game.md").find("## LevelComponent\n"), std::string::npos);
     EXPECT_NE(ReadFileBytes(folder / "reference/engine.md").find("## SpriteRenderer\n"), std::string::npos);
+    // The level file's own form, from the keys its reader knows.
+    EXPECT_NE(index.find("- [level files](level.md)"), std::string::npos) << index;
+    const std::string level = ReadFileBytes(folder / "reference/level.md");
+    EXPECT_NE(level.find("## level › stages\n"), std::string::npos) << level;
+    EXPECT_NE(level.find("| `timeLimit` | number | seconds to answer"), std::string::npos) << level;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "Game/Levels/LevelFile/LevelFileSchema.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "Game/Levels/LevelFile/LevelFileBuild.h"
-#include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/tween/Ease.h"
 
 // What a level file may hold, written beside its expander: the keys, their value shapes and a line
 // on each, as the expander reads them.
@@ -52,14 +55,13 @@ json Closed(json described, const std::vector<std::string>& keys, json required 
     return out;
 }
 
-// The eases a tween takes, as the tween's own field names them.
+// The eases a step takes, by the names the reader knows.
 json Ease() {
-    json ease = {{"type", "string"}};
-    if (const tarn::TypeInfo* tween = tarn::TypeRegistry::Instance().Find("Timeline.TweeningObject")) {
-        if (const tarn::FieldInfo* field = tween->FindField("ease"))
-            ease = field->codec->Schema();
-    }
-    return Described(std::move(ease), "how the step speeds up and slows down (OutQuad by default)");
+    std::vector<std::string> names;
+    for (const auto& [name, unused] : tarn::EnumEntries<tarn::Ease>())
+        names.emplace_back(name);
+    std::sort(names.begin(), names.end());
+    return Described({{"enum", names}}, "how the step speeds up and slows down (OutQuad by default)");
 }
 
 json Step(bool situation, const std::vector<std::string>& keys) {
