@@ -60,7 +60,6 @@ TARN_REFLECT(StageComponent, "StageComponent") {
         .Field("_onSetupEvent", &StageComponent::_onSetupEvent)
         .Describe("calls made when the stage is set up")
         .Field("_onSecondChanceEvent", &StageComponent::_onSecondChanceEvent)
-        .Describe("calls made when the player takes a second chance")
         .Operation("OnShowButtonsChoice", &StageComponent::OnShowButtonsChoice)
         .Describe("brings up the answer buttons")
         .Operation("OnResultButtonsChoice", &StageComponent::OnResultButtonsChoice)
