@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // The game manager wakes with its scene; the level list it plays from is ready a frame later.
 constexpr int kFramesBeforeStart = 2;
 constexpr float kFaultFontSize = 26;
-constexpr float kFaultLineHeight = 34;
+constexpr float kFaultGap = 8;
 constexpr float kFaultMargin = 16;
 
 }  // namespace
@@ -30,20 +30,33 @@ AuthoringSession::AuthoringSession(tarn::Runtime& runtime, fs::path contentDir, 
     if (_options.watch) {
         _stamps = ReadStamps();
         _nextScan = std::chrono::steady_clock::now() + kScanInterval;
-        _overlay = tarn::UiSystem::Of(runtime).AddOverlay([this](tarn::RenderBackend& backend) {
-            const std::vector<std::string> lines = FaultLines();
-            if (lines.empty())
-                return;
-            const tarn::Vector2 frame = backend.FrameSize();
-            const float height = kFaultMargin * 2 + kFaultLineHeight * static_cast<float>(lines.size());
-            backend.DrawRect({0, 0, frame.x, height}, {0.1f, 0.0f, 0.0f, 0.85f});
-            float y = kFaultMargin;
-            for (const std::string& line : lines) {
-                backend.DrawText(line, kFaultFontSize, {1.0f, 0.85f, 0.8f, 1.0f},
-                                 {kFaultMargin, y, frame.x - 2 * kFaultMargin, kFaultLineHeight});
-                y += kFaultLineHeight;
-            }
-        });
+        _overlay = tarn::UiSystem::Of(runtime).AddOverlay(
+            [this](tarn::RenderBackend& backend) { DrawFaults(backend); });
+    }
+}
+
+// A panel across the top of the screen, one fault below the other, each wrapped to the width.
+void AuthoringSession::DrawFaults(tarn::RenderBackend& backend) const {
+    const std::vector<std::string> lines = FaultLines();
+    if (lines.empty())
+        return;
+    const tarn::Vector2 frame = backend.FrameSize();
+    tarn::TextStyle style;
+    style.fontSize = kFaultFontSize;
+    style.color = {1.0f, 0.85f, 0.8f, 1.0f};
+    style.wrap = true;
+    const float width = frame.x - 2 * kFaultMargin;
+    std::vector<float> heights;
+    float height = kFaultMargin * 2;
+    for (const std::string& line : lines) {
+        heights.push_back(backend.MeasureText(line, style, width).y + kFaultGap);
+        height += heights.back();
+    }
+    backend.DrawRect({0, 0, frame.x, height}, {0.1f, 0.0f, 0.0f, 0.85f});
+    float y = kFaultMargin;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        backend.DrawText(lines[i], style, {kFaultMargin, y, width, heights[i]});
+        y += heights[i];
     }
 }
 

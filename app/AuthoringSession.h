@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace tarn {
+class RenderBackend;
 class Runtime;
-}
+}  // namespace tarn
 
 // What a designer asks of a run while writing content: to start straight in a level's stage
 // (--level, --stage), and to see saved changes at once (--watch). With --watch a saved content
@@ -51,6 +52,7 @@ private:
     void ReloadPicture(const std::string& contentPath);
     void RestartLevelInPlay();
     std::vector<std::string> FaultLines() const;
+    void DrawFaults(tarn::RenderBackend& backend) const;
 
     tarn::Runtime& _runtime;
     std::filesystem::path _contentDir;
