@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "Game/Popup/TarnPopupContainer.h"
 #include "Manager/GameManager.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
@@ -144,7 +145,11 @@ void AuthoringSession::Reload(const std::string& contentPath) {
     std::fflush(stdout);
     if (trace)
         trace->Record("content.reload", {{"file", contentPath + ".json"}, {"applied", true}});
-    RestartLevelInPlay();
+    // A popup is made again (and reopened if open); any other template may be in the level.
+    auto* popups = Tarn_Popup::TarnPopupContainer::Instance();
+    const tarn::ObjectTemplate* changed = library->LoadTemplate(contentPath);
+    if (!(popups && changed && popups->RemakeFrom(*changed)))
+        RestartLevelInPlay();
 }
 
 void AuthoringSession::ReloadPicture(const std::string& contentPath) {

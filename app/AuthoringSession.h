@@ -14,9 +14,10 @@ class Runtime;
 
 // What a designer asks of a run while writing content: to start straight in a level's stage
 // (--level, --stage), and to see saved changes at once (--watch). With --watch a saved content
-// file that the game has loaded as a template is read again; a sound one replaces the old one and
-// the level in play restarts at its stage (a picture that changed is read again), a file with faults changes
-// nothing and its FILE:POINTER lines stay on screen (and go to stderr once) until it is mended.
+// file that the game has loaded as a template is read again. When it loads without a fault it
+// replaces the old one: the level in play restarts at its stage, or, for a popup's template, the
+// popup is made again (and reopened if open). A saved picture is read again. A file with faults
+// changes nothing; its FILE:POINTER lines stay on screen (and go to stderr once) until it is mended.
 class AuthoringSession {
 public:
     struct Options {

@@ -136,6 +136,38 @@ TEST(GameWatchTest, ASavedLevelRestartsAtItsStageAndAFaultyOneIsShownAndNotAppli
     EXPECT_GT(sound, restartedAt);
 }
 
+TEST(GameWatchTest, ASavedPopupIsMadeAgainAndAnOpenOneReopens) {
+    ContentCopy content;
+    const TempFolder& folder = content.folder();
+    // The back key opens the pause popup as soon as the level plays: long before the watcher first
+    // looks at the folder, a fifth of a second of real time after the start.
+    tarn::testing::WriteFileBytes(folder / "back.txt", "AT 0.2 key back\n");
+    RunningGame game(
+        folder, {"--headless", "--watch", "--level", "1", "--content", content.root().string(), "--prefs",
+                 (folder / "prefs.sqlite").string(), "--script", (folder / "back.txt").string(), "--trace",
+                 (folder / "trace.jsonl").string(), "--seconds", "100000"});
+    ASSERT_TRUE(game.WaitForOutput("playing level 1 from stage 1")) << ReadFileBytes(folder / "stderr.txt");
+    content.Replace("Prefab/Popup/PausePopup.json", "\"popupId\": \"pause\",", "\"popupId\": \"pause\", ");
+    ASSERT_TRUE(game.WaitForOutput("Prefab/Popup/PausePopup.json reloaded"))
+        << ReadFileBytes(folder / "stderr.txt");
+    game.Stop();
+
+    const auto trace = ReadTrace(folder / "trace.jsonl");
+    std::vector<std::string> after;
+    bool reloaded = false;
+    for (const auto& line : trace) {
+        reloaded = reloaded || line["event"] == "content.reload";
+        const std::string event = line["event"];
+        if (reloaded && (event.starts_with("popup.") || event == "time.pause" || event == "level.load"))
+            after.push_back(event +
+                            (line.contains("paused") ? std::string(line["paused"] ? " on" : " off") : ""));
+    }
+    // Closed the usual way (the level's time given back) and opened anew (held again); the level
+    // in play is not restarted.
+    EXPECT_EQ(after, (std::vector<std::string>{"time.pause off", "popup.hide", "time.pause on", "popup.show",
+                                               "popup.closed"}));
+}
+
 TEST(GameWatchTest, TheAskedLevelAndStageMustExist) {
     TempFolder folder;
     const auto run =
