@@ -8,29 +8,31 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "Ads/Core/AdvertisementsManagerInitializeOnLoad.h"
+#include "Audio/AudioManagerInitializeOnLoad.h"
+#include "AuthoringSession.h"
 #include "AutoplayDriver.h"
 #include "FramePacer.h"
 #include "GameInfo.h"
 #include "HeadlessReport.h"
 #include "TraceFile.h"
 #include "TracingAnalyticsSdk.h"
-#include "engine/analytics/LocalEventStore.h"
-#include "Ads/Core/AdvertisementsManagerInitializeOnLoad.h"
-#include "Audio/AudioManagerInitializeOnLoad.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/analytics/LocalEventStore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventTrace.h"
+#include "engine/device/Application.h"
 #include "engine/device/Input.h"
 #include "engine/device/InputScript.h"
-#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -40,6 +42,13 @@ namespace {
 
 // Fixed steps add up with rounding; a capture asked for at 2 s belongs to frame 120.
 constexpr double kTimeSlack = 1e-6;
+
+// Ctrl-C (or a stop from a tool running the game) ends the run as closing the window does: the
+// trace and the stores are written out.
+volatile std::sig_atomic_t stopAsked = 0;
+void AskToStop(int) {
+    stopAsked = 1;
+}
 
 }  // namespace
 
@@ -57,6 +66,8 @@ App::App(AppOptions options) : _options(std::move(options)) {
 App::~App() = default;
 
 int App::Run() {
+    std::signal(SIGINT, AskToStop);
+    std::signal(SIGTERM, AskToStop);
     if (!_headless) OpenWindow();
     UseOwnStoresForAutoplay();
     if (_headless && _options.autoplay && !_options.seconds && !_options.frames) {
@@ -167,6 +178,19 @@ bool App::Start() {
         return false;
     }
     if (_options.autoplay) AttachAutoplayDriver();
+    if (_options.watch || _options.level) {
+        AuthoringSession::Options authoring;
+        authoring.watch = _options.watch;
+        authoring.level = _options.level.value_or(0);
+        authoring.stage = _options.stage.value_or(0);
+        _authoring = std::make_unique<AuthoringSession>(runtime, _options.contentDir, authoring);
+        _authoring->SetTextureFileReloader([this](const std::string& file) {
+            if (_backend)
+                _backend->ReloadTextureFile(file);
+            if (_offscreen && _offscreen.get() != _backend)
+                _offscreen->ReloadTextureFile(file);
+        });
+    }
     return true;
 }
 
@@ -219,7 +243,9 @@ void App::AttachAutoplayDriver() {
 }
 
 void App::UseOwnStoresForAutoplay() {
-    if (!_options.autoplay || _options.prefsGiven) return;
+    // Trying a level out (--level) saves it as the last level played: on stores of its own too.
+    if ((!_options.autoplay && !_options.level) || _options.prefsGiven)
+        return;
     _autoplayStores = std::filesystem::temp_directory_path() / ("tarn-autoplay-" + std::to_string(::getpid()));
     std::error_code ignored;
     std::filesystem::remove_all(_autoplayStores, ignored);
@@ -274,6 +300,13 @@ void App::StepFrame(double seconds) {
     TakeDueCaptures();
     if (_report) _report->AfterFrame(_runtime->time().unscaledTime, _runtime->time().frameCount);
     StepAutoplay();
+    if (_authoring) {
+        _authoring->AfterFrame();
+        if (!_authoring->refused().empty()) {
+            _failed = true;
+            _quit = true;
+        }
+    }
     if (quit) _quit = true;
 }
 
@@ -295,7 +328,8 @@ void App::TakeDueCaptures() {
 }
 
 bool App::Finished() const {
-    if (_quit) return true;
+    if (_quit || stopAsked)
+        return true;
     const tarn::Time& time = _runtime->time();
     if (_options.frames && time.frameCount >= *_options.frames) return true;
     return _options.seconds && time.unscaledTime + kTimeSlack >= *_options.seconds;
@@ -406,6 +440,7 @@ int App::Finish() {
                 _headless ? "headless" : "in a window", time.frameCount, time.unscaledTime);
     PrintWhereOutputsAre();
     if (_logSink) tarn::Log::RemoveSink(_logSink);
+    _authoring.reset();
     _runtime.reset();
     _offscreen.reset();
     if (_traceFile) _traceFile->Flush();

@@ -30,6 +30,7 @@ class SdlRenderBackend;
 // With --trace, or when headless, an EventTrace is installed: the trace file and the headless
 // report (HeadlessReport) both read its events.
 class AutoplayDriver;
+class AuthoringSession;
 
 class App {
 public:
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<tarn::Runtime> _runtime;
     std::unique_ptr<tarn::InputScript> _script;
     std::unique_ptr<AutoplayDriver> _autoplay;
+    std::unique_ptr<AuthoringSession> _authoring;
     // The run is bounded only by the autoplay limit: reaching it means the game did not end.
     bool _autoplayLimited = false;
     // The stores of an autoplay run that was given no preference file; removed at the end.

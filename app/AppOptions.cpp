@@ -133,8 +133,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
             return "unknown device '" + name + "'; known devices: " + DeviceNames();
         })
         ->type_name("NAME");
-    app.add_option("--scene", options.scene, "First scene, from Scenes/NAME.json in the content folder")
-        ->type_name("NAME");
+    CLI::Option* scene =
+        app.add_option("--scene", options.scene, "First scene, from Scenes/NAME.json in the content folder")
+            ->type_name("NAME");
     app.add_option("--screenshot-at", captures,
                    "Write the frame at SECONDS of game time to FILE as a PNG (repeatable)")
         ->type_name("SECONDS:FILE")
@@ -155,6 +156,15 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     app.add_flag("--check-layout", options.checkLayout,
                  "Lay out the home screen, every popup and a stage of every level on the --device profile (every "
                  "profile without one), print each fault as 'DEVICE SCREEN OBJECT-PATH: fault', exit 1 on any");
+    CLI::Option* reference =
+        app.add_option("--reference", options.referenceDir,
+                       "Write the reference of every content type as Markdown pages into DIR "
+                       "(default: reference), and exit")
+            ->type_name("[DIR]")
+            ->expected(0, 1);
+    app.add_option("--schema", options.schemaFile,
+                   "Write the JSON Schema of the content files to FILE, and exit")
+        ->type_name("FILE");
     app.add_option("--prefs", prefs, "Preference file (default: " + tarn::PreferenceStore::DefaultPath().string() + ")")
         ->type_name("FILE");
     app.add_option("--analytics", analytics, "Analytics event file (default: analytics.sqlite beside the preference file)")
@@ -197,6 +207,17 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
         ->check(WholeNumber("the level to pick", 1, std::numeric_limits<int>::max()))
         ->needs(autoplay)
         ->type_name("N");
+    CLI::Option* level = app.add_option("--level", options.level,
+                                        "Start straight in level N (from 1), as if picked in the level list")
+                             ->check(WholeNumber("the level", 1, std::numeric_limits<int>::max()))
+                             ->type_name("N");
+    app.add_option("--stage", options.stage, "With --level: start at stage S (from 1) of that level")
+        ->check(WholeNumber("the stage", 1, std::numeric_limits<int>::max()))
+        ->needs(level)
+        ->type_name("S");
+    app.add_flag("--watch", options.watch,
+                 "Reload a saved content file while the game runs (the level in play restarts at its stage); "
+                 "a file with faults is not applied and its faults are shown");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -206,19 +227,24 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& options)
     }
     // The game's content is checked here only when the game is to run: the other modes read no content
     // or a folder of their own. The default folder is checked too, for a binary moved away from its tree.
-    if (options.checkContent.empty() && options.dumpAnalytics.empty()) {
+    if (reference->count() > 0 && options.referenceDir.empty())
+        options.referenceDir = "reference";
+    const bool writesTools = !options.referenceDir.empty() || !options.schemaFile.empty();
+    if (options.checkContent.empty() && options.dumpAnalytics.empty() && !writesTools) {
         if (std::string fault = ExistingFolder(options.contentDir); !fault.empty()) {
             return Refuse((content->count() > 0 ? "--content: " : "the content folder: ") + fault);
         }
     }
     options.deviceGiven = device->count() > 0;
+    if (options.level && scene->count() == 0)
+        options.scene = "Home";
     options.prefsGiven = !prefs.empty();
     options.prefsFile = prefs.empty() ? tarn::PreferenceStore::DefaultPath() : std::filesystem::path(prefs);
     options.analyticsFile = analytics.empty() ? options.prefsFile.parent_path() / "analytics.sqlite"
                                               : std::filesystem::path(analytics);
     // Each store would take the other's file for a damaged one of its own and set it aside: refused
     // before either is opened.
-    if (options.checkContent.empty() && options.dumpAnalytics.empty() &&
+    if (options.checkContent.empty() && options.dumpAnalytics.empty() && !writesTools &&
         SameFile(options.prefsFile, options.analyticsFile)) {
         if (analytics.empty()) {
             return Refuse("--prefs: '" + prefs + "' is where the analytics events go by default (analytics.sqlite beside "

@@ -33,6 +33,10 @@ struct AppOptions {
     // Set: check the layout of the shipped screens on deviceGiven ? device : every profile, and exit.
     bool checkLayout = false;
     bool deviceGiven = false;
+    // Set: write the content reference (Markdown) into this folder, or the content schema into
+    // this file, and exit.
+    std::string referenceDir;
+    std::string schemaFile;
     // Set: print the events stored in this analytics file and exit.
     std::string dumpAnalytics;
     std::filesystem::path prefsFile;
@@ -51,6 +55,12 @@ struct AppOptions {
     double hintRate = kDefaultHintRate;
     std::optional<int> levels;
     std::optional<int> pickLevel;  // 1-based
+    // Start straight in level `level` (from 1) at its stage `stage` (from 1); the first scene is
+    // then the home screen unless --scene names another.
+    std::optional<int> level;
+    std::optional<int> stage;
+    // Reload saved content files while the game runs.
+    bool watch = false;
     // Whether --prefs named the preference file: an autoplay run without one plays on stores of its
     // own, so it never moves a player's saved progress.
     bool prefsGiven = false;

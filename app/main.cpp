@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 #include "AppOptions.h"
 #include "LayoutCheck.h"
 #include "engine/analytics/LocalEventStore.h"
+#include "engine/authoring/ContentReference.h"
+#include "engine/authoring/ContentSchema.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/render/FontMetrics.h"
@@ -33,6 +36,25 @@ int DumpAnalytics(const std::string& file) {
     return 0;
 }
 
+int WriteReference(const std::string& folder) {
+    std::string error;
+    if (!tarn::WriteContentReference(folder, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int WriteSchema(const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << tarn::ContentSchemaText();
+    if (!out.flush()) {
+        std::fprintf(stderr, "cannot write the content schema to %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +62,12 @@ int main(int argc, char** argv) {
     if (auto exitCode = AppOptions::Parse(argc, argv, options)) return *exitCode;
     // The game's own fonts, so that text looks and measures the same on every machine.
     tarn::FontMetrics::UseFontFolder(options.contentDir + "/fonts");
+    if (!options.referenceDir.empty() || !options.schemaFile.empty()) {
+        int failed = options.referenceDir.empty() ? 0 : WriteReference(options.referenceDir);
+        if (!options.schemaFile.empty() && !failed)
+            failed = WriteSchema(options.schemaFile);
+        return failed;
+    }
     if (!options.checkContent.empty()) return CheckContent(options.checkContent);
     if (options.checkLayout) return LayoutCheck::Run(options.contentDir, options.deviceGiven ? options.device : "");
     if (!options.dumpAnalytics.empty()) return DumpAnalytics(options.dumpAnalytics);

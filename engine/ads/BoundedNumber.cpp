@@ -17,6 +17,11 @@ public:
         : _min(min), _minIncluded(minIncluded), _max(max), _expected(std::move(expected)) {}
 
     std::string Expected() const override { return _expected; }
+    nlohmann::json Schema() const override {
+        nlohmann::json out = {{"type", "number"}, {"maximum", _max}};
+        out[_minIncluded ? "minimum" : "exclusiveMinimum"] = _min;
+        return out;
+    }
 
     FieldApply Decode(const nlohmann::json& value, LoadScope& scope, const std::string& pointer) const override {
         float decoded = 0;

@@ -18,6 +18,7 @@ using ClipField = std::shared_ptr<AudioClip>;
 class AudioClipCodec final : public FieldCodec {
 public:
     std::string Expected() const override { return "the path of a WAV or Ogg Vorbis file in the content folder"; }
+    json Schema() const override { return {{"type", json::array({"string", "null"})}}; }
 
     FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override {
         if (value.is_null()) {

@@ -1,5 +1,6 @@
 #include "engine/content/ContentDocumentKind.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,14 @@ const ContentDocumentKind* ContentDocumentKinds::Find(std::string_view name) {
             return kind.get();
     }
     return nullptr;
+}
+
+std::vector<const ContentDocumentKind*> ContentDocumentKinds::All() {
+    std::vector<const ContentDocumentKind*> all;
+    for (const auto& kind : Kinds())
+        all.push_back(kind.get());
+    std::sort(all.begin(), all.end(), [](const auto* a, const auto* b) { return a->name < b->name; });
+    return all;
 }
 
 bool ContentDocumentKinds::Generate(const std::filesystem::path& root, const std::string& path,

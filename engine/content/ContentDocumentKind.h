@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -35,6 +36,8 @@ struct ContentDocumentKind {
     // written half.
     std::function<void(const nlohmann::json& document, nlohmann::json& expanded, ContentExpansion& expansion)>
         expand;
+    // Writes the JSON Schema of the kind's files to `out`, for the content schema; may be empty.
+    std::function<void(nlohmann::json& out)> schema;
 };
 
 // A content file that is not on disk but follows from other files (a list of the files of a
@@ -52,6 +55,8 @@ public:
     static bool Register(ContentDocumentKind kind);
     static bool Register(GeneratedContentFile file);
     static const ContentDocumentKind* Find(std::string_view name);
+    // Every registered kind, by name.
+    static std::vector<const ContentDocumentKind*> All();
     // Writes the text of a generated file for `path`; false when no generated file claims it.
     static bool Generate(const std::filesystem::path& root, const std::string& path, std::string& text);
 };

@@ -285,6 +285,45 @@ bool ContentLibrary::LoadFromText(std::string_view path, std::string_view text) 
     return false;
 }
 
+bool ContentLibrary::HasLoadedTemplate(std::string_view path) const {
+    auto found = _files.find(path);
+    return found != _files.end() && found->second->objectTemplate != nullptr;
+}
+
+ContentErrors ContentLibrary::ReloadTemplate(const std::string& path) {
+    ContentErrors faults;
+    auto found = _files.find(path);
+    if (found == _files.end() || !found->second->objectTemplate) {
+        faults.push_back({path + ".json", "", "is not a loaded template"});
+        return faults;
+    }
+    // The file is read as new beside the one in use, which stays until the new one proves sound.
+    std::unique_ptr<FileEntry> current = std::move(found->second);
+    _files.erase(found);
+    const std::size_t known = _errors.size();
+    std::string reason;
+    FileEntry* fresh = Open(path, &reason);
+    if (fresh)
+        LoadFile(*fresh);
+    const std::string file = path + ".json";
+    for (std::size_t i = known; i < _errors.size(); ++i) {
+        if (_errors[i].file == file)
+            faults.push_back(_errors[i]);
+    }
+    if (!fresh)
+        faults.push_back({file, "", reason});
+    else if (faults.empty() && !fresh->objectTemplate)
+        faults.push_back({file, "/kind", "is no longer a template"});
+    if (faults.empty()) {
+        current->objectTemplate->root = std::move(fresh->objectTemplate->root);
+        fresh->objectTemplate = std::move(current->objectTemplate);
+        return faults;
+    }
+    _files.erase(path);
+    _files.emplace(path, std::move(current));
+    return faults;
+}
+
 bool ContentLibrary::Knows(const std::string& path) const {
     if (!IsSafePath(path)) return false;
     std::error_code ec;
@@ -634,7 +673,7 @@ void ContentLibrary::LoadFile(FileEntry& file) {
         }
     };
     if (file.kind == "asset") {
-        checkKeys({"kind", "type", "fields"});
+        checkKeys({"$schema", "kind", "type", "fields"});
         std::string typeName = document.contains("type") && document["type"].is_string() ? document["type"].get<std::string>() : "";
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type || type->category != TypeCategory::Asset || !type->factory) {
@@ -655,7 +694,7 @@ void ContentLibrary::LoadFile(FileEntry& file) {
             _runtime.AddAsset(std::move(asset), file.path);
         }
     } else if (file.kind == "template") {
-        checkKeys({"kind", "root"});
+        checkKeys({"$schema", "kind", "root"});
         file.objectTemplate = std::make_unique<ObjectTemplate>(file.path);
         file.objectTemplate->path = file.path;
         if (!document.contains("root")) {
@@ -671,7 +710,7 @@ void ContentLibrary::LoadFile(FileEntry& file) {
             }
         }
     } else if (file.kind == "scene") {
-        checkKeys({"kind", "roots"});
+        checkKeys({"$schema", "kind", "roots"});
         file.scene = std::make_unique<ParsedTree>();
         if (!document.contains("roots")) {
             Report(file, "/roots", "a scene needs \"roots\"");

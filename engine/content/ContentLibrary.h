@@ -62,6 +62,12 @@ public:
     // find it. Its faults join errors(). False, with a logged reason, when the path is not a safe
     // content path or is already loaded.
     bool LoadFromText(std::string_view path, std::string_view text);
+    // Reads a loaded template's file again (a designer saved it). When the new text loads without
+    // a fault of its own, the template takes its new objects in place, so whatever refers to it
+    // builds the new version from then on; with faults nothing changes. Returns the faults.
+    ContentErrors ReloadTemplate(const std::string& path);
+    // Whether `path` is a template this library has loaded.
+    bool HasLoadedTemplate(std::string_view path) const;
 
     // A content file's JSON as it loads: for a file of a ContentDocumentKind, the template it expands
     // to. Nothing when the file cannot be read or is not JSON.

@@ -16,6 +16,7 @@ namespace {
 class SpawnedTemplateCodec final : public FieldCodec {
 public:
     std::string Expected() const override { return CodecFor<Ref<ObjectTemplate>>().Expected(); }
+    nlohmann::json Schema() const override { return CodecFor<Ref<ObjectTemplate>>().Schema(); }
 
     FieldApply Decode(const nlohmann::json& value, LoadScope& scope,
                       const std::string& pointer) const override {

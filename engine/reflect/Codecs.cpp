@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -37,6 +38,10 @@ std::string DescribeType(std::type_index type, const char* fallback) {
     if (name.empty()) return fallback;
     std::size_t colon = name.rfind("::", name.find('<'));
     return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+nlohmann::json FieldCodec::Schema() const {
+    return nlohmann::json::object();
 }
 
 namespace codec_detail {
@@ -106,6 +111,7 @@ struct ValueTraits;
 
 template <>
 struct ValueTraits<bool> {
+    static json Schema() { return json{{"type", "boolean"}}; }
     static std::string Expected() { return "a boolean"; }
     static bool Read(const json& v, bool& out) {
         if (!v.is_boolean()) return false;
@@ -116,6 +122,7 @@ struct ValueTraits<bool> {
 };
 template <>
 struct ValueTraits<int> {
+    static json Schema() { return json{{"type", "integer"}}; }
     static std::string Expected() { return "an integer"; }
     static bool Read(const json& v, int& out) {
         if (!v.is_number_integer()) return false;
@@ -126,12 +133,14 @@ struct ValueTraits<int> {
 };
 template <>
 struct ValueTraits<float> {
+    static json Schema() { return json{{"type", "number"}}; }
     static std::string Expected() { return "a number"; }
     static bool Read(const json& v, float& out) { return ReadFloat(v, out); }
     static json Write(float v) { return v; }
 };
 template <>
 struct ValueTraits<std::string> {
+    static json Schema() { return json{{"type", "string"}}; }
     static std::string Expected() { return "a string"; }
     static bool Read(const json& v, std::string& out) {
         if (!v.is_string()) return false;
@@ -142,18 +151,21 @@ struct ValueTraits<std::string> {
 };
 template <>
 struct ValueTraits<Vector2> {
+    static json Schema() { return json{{"$ref", "#/$defs/vector2"}}; }
     static std::string Expected() { return "a 2D vector [x, y]"; }
     static bool Read(const json& v, Vector2& out) { return ReadVector(v, &out.x, 2, 2); }
     static json Write(Vector2 v) { return json::array({v.x, v.y}); }
 };
 template <>
 struct ValueTraits<Vector3> {
+    static json Schema() { return json{{"$ref", "#/$defs/vector3"}}; }
     static std::string Expected() { return "a 3D vector [x, y, z]"; }
     static bool Read(const json& v, Vector3& out) { return ReadVector(v, &out.x, 3, 2); }
     static json Write(Vector3 v) { return json::array({v.x, v.y, v.z}); }
 };
 template <>
 struct ValueTraits<Color> {
+    static json Schema() { return json{{"$ref", "#/$defs/color"}}; }
     static std::string Expected() { return "a colour [r, g, b, a] or \"#RRGGBB[AA]\""; }
     static bool Read(const json& v, Color& out) { return ReadColor(v, out); }
     static json Write(Color v) { return json::array({v.r, v.g, v.b, v.a}); }
@@ -178,6 +190,7 @@ public:
     json Encode(const void* field, const WriteScope&) const override {
         return ValueTraits<T>::Write(*static_cast<const T*>(field));
     }
+    json Schema() const override { return ValueTraits<T>::Schema(); }
 };
 
 }  // namespace
@@ -254,6 +267,24 @@ json EnumCodec::Encode(const void* field, const WriteScope&) const {
     return v;
 }
 
+json EnumCodec::Schema() const {
+    if (_entries.empty())
+        return {{"type", "integer"}};
+    std::vector<std::string> names;
+    for (const auto& entry : _entries)
+        names.emplace_back(entry.first);
+    std::sort(names.begin(), names.end());
+    // Content may also write the integer value.
+    json byName = json::object();
+    byName["enum"] = names;
+    json anyOf = json::array();
+    anyOf.push_back(std::move(byName));
+    anyOf.push_back(json{{"type", "integer"}});
+    json out = json::object();
+    out["anyOf"] = std::move(anyOf);
+    return out;
+}
+
 std::string ListCodec::Expected() const { return "an array of " + _element.Expected(); }
 
 FieldApply ListCodec::Decode(const json& value, LoadScope& scope, const std::string& pointer) const {
@@ -277,6 +308,10 @@ json ListCodec::Encode(const void* field, const WriteScope& scope) const {
         _access.item(field, i, [&](const void* item) { out.push_back(_element.Encode(item, scope)); });
     }
     return out;
+}
+
+json ListCodec::Schema() const {
+    return {{"type", "array"}, {"items", _element.Schema()}};
 }
 
 std::string RecordCodec::Expected() const {
@@ -324,6 +359,13 @@ nlohmann::json RecordCodec::Encode(const void* record, const WriteScope& scope) 
         field.access(const_cast<void*>(record), [&](void* value) { out[field.name] = field.codec->Encode(value, scope); });
     }
     return out;
+}
+
+json RecordCodec::Schema() const {
+    const TypeInfo* info = TypeRegistry::Instance().Find(_type);
+    if (!info)
+        return json::object();
+    return {{"$ref", "#/$defs/fields." + info->name}};
 }
 
 Object* ResolvedTarget::Resolve(const InstantiationContext& context) const {
@@ -541,6 +583,14 @@ FieldApply ReferenceCodec::Decode(const json& value, LoadScope& scope, const std
 }
 
 json ReferenceCodec::Encode(const void* field, const WriteScope& scope) const { return scope.ReferenceTo(_access.load(field)); }
+
+json ReferenceCodec::Schema() const {
+    return {{"$ref", "#/$defs/reference"}};
+}
+
+json CallbackCodec::Schema() const {
+    return {{"type", "array"}, {"items", {{"$ref", "#/$defs/call"}}}};
+}
 
 FieldApply CallbackCodec::Decode(const json& value, LoadScope& scope, const std::string& pointer) const {
     if (!value.is_array()) {

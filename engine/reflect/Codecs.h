@@ -69,6 +69,8 @@ public:
     std::string Expected() const override;
     FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
     json Encode(const void* field, const WriteScope& scope) const override;
+    json Schema() const override;
+    const Entries& entries() const { return _entries; }
 
 private:
     Entries _entries;
@@ -136,6 +138,7 @@ public:
     std::string Expected() const override;
     FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
     json Encode(const void* field, const WriteScope& scope) const override;
+    json Schema() const override;
 
 private:
     const FieldCodec& _element;
@@ -149,6 +152,7 @@ public:
     std::string Expected() const override;
     FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
     json Encode(const void* field, const WriteScope& scope) const override;
+    json Schema() const override;
 
 private:
     std::type_index _type;
@@ -208,6 +212,7 @@ public:
     std::string Expected() const override;
     FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
     json Encode(const void* field, const WriteScope& scope) const override;
+    json Schema() const override;
 
 private:
     Access _access;
@@ -285,6 +290,7 @@ public:
     FieldApply Decode(const json& value, LoadScope& scope, const std::string& pointer) const override;
     // The calls are compiled into functions at load; content keeps their source instead.
     json Encode(const void* field, const WriteScope& scope) const override;
+    json Schema() const override;
 
 private:
     std::vector<std::type_index> _arguments;

@@ -72,6 +72,9 @@ public:
     // Returns an empty function after reporting errors through the scope.
     virtual FieldApply Decode(const nlohmann::json& value, LoadScope& scope, const std::string& pointer) const = 0;
     virtual nlohmann::json Encode(const void* field, const WriteScope& scope) const = 0;
+    // The JSON Schema of the values Decode accepts, for editors; shared shapes are "$ref"s into
+    // the "$defs" of the content schema ("#/$defs/reference"). Any value unless a codec says more.
+    virtual nlohmann::json Schema() const;
 };
 
 std::string JsonKindName(const nlohmann::json& value);

@@ -54,6 +54,7 @@ public:
             use(&(static_cast<T*>(owner)->*member));
         };
         _info.fields.push_back(std::move(field));
+        _described = Described::Field;
         return *this;
     }
 
@@ -88,6 +89,7 @@ public:
             (self->*setter)(value);
         };
         _info.fields.push_back(std::move(field));
+        _described = Described::Field;
         return *this;
     }
 
@@ -113,22 +115,44 @@ public:
             Invoke(static_cast<T&>(target), method, argv, std::index_sequence_for<P...>{});
         };
         _info.operations.push_back(std::move(operation));
+        _described = Described::Operation;
+        return *this;
+    }
+
+    // A one-line description of the field or operation registered just before, or of the type
+    // itself when nothing is registered yet; the generated reference and schema show it.
+    TypeBuilder& Describe(std::string text) {
+        switch (_described) {
+            case Described::Type:
+                _info.description = std::move(text);
+                break;
+            case Described::Field:
+                _info.fields.back().description = std::move(text);
+                break;
+            case Described::Operation:
+                _info.operations.back().description = std::move(text);
+                break;
+        }
         return *this;
     }
 
 private:
+    enum class Described { Type, Field, Operation };
+
     template <class R, class... P, std::size_t... I>
     static void Invoke(T& target, R (T::*method)(P...), void* const* argv, std::index_sequence<I...>) {
         (target.*method)(*static_cast<std::decay_t<P>*>(argv[I])...);
     }
 
     TypeInfo& _info;
+    Described _described = Described::Type;
 };
 
 template <class T>
-bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&), const char* area) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
+    info->area = area;
     info->type = typeid(T);
     if constexpr (std::is_base_of_v<Object, T>) {
         if constexpr (std::is_same_v<T, GameObject>) {
@@ -157,6 +181,11 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
 
 }  // namespace tarn
 
+// Each library names its own area; types registered elsewhere (tests, tools) fall in "other".
+#ifndef TARN_REFLECT_AREA
+#define TARN_REFLECT_AREA "other"
+#endif
+
 #define TARN_REFLECT_CONCAT_INNER(a, b) a##b
 #define TARN_REFLECT_CONCAT(a, b) TARN_REFLECT_CONCAT_INNER(a, b)
 
@@ -164,11 +193,11 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
 //   TARN_REFLECT(ButtonAnswer, "ButtonAnswer") {
 //       type.Base<AutoInjectComponents>().Field("_isCorrect", &ButtonAnswer::_isCorrect);
 //   }
-#define TARN_REFLECT(Type, Name)                                                                        \
-    template <>                                                                                         \
-    struct tarn::Reflector<Type> {                                                                      \
-        static void Describe(::tarn::TypeBuilder<Type>& type);                                          \
-    };                                                                                                  \
-    static const bool TARN_REFLECT_CONCAT(tarnRegistered_, __LINE__) =                                  \
-        ::tarn::RegisterType<Type>(Name, &::tarn::Reflector<Type>::Describe);                           \
+#define TARN_REFLECT(Type, Name)                                                                 \
+    template <>                                                                                  \
+    struct tarn::Reflector<Type> {                                                               \
+        static void Describe(::tarn::TypeBuilder<Type>& type);                                   \
+    };                                                                                           \
+    static const bool TARN_REFLECT_CONCAT(tarnRegistered_, __LINE__) =                           \
+        ::tarn::RegisterType<Type>(Name, &::tarn::Reflector<Type>::Describe, TARN_REFLECT_AREA); \
     void tarn::Reflector<Type>::Describe([[maybe_unused]] ::tarn::TypeBuilder<Type>& type)

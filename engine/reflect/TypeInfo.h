@@ -34,6 +34,8 @@ struct FieldInfo {
     // Calls `use` with the address of the field's value inside `owner` (a pointer to the declaring
     // type); for properties, with a temporary that is written back through the setter afterwards.
     std::function<void(void* owner, const std::function<void(void*)>& use)> access;
+    // One line for designers, shown by the generated reference and schema; empty when unwritten.
+    std::string description;
 };
 
 // A fixed argument an authored call can carry.
@@ -52,6 +54,7 @@ struct OperationInfo {
     std::function<void(Object& target, Object* argument)> invokeWithObject;
     // `argv[i]` points to a value of the decayed type of parameter i.
     std::function<void(Object& target, void* const* argv)> invoke;
+    std::string description;
 };
 
 struct TypeInfo {
@@ -70,6 +73,9 @@ struct TypeInfo {
     std::vector<OperationInfo> operations;
     // Rules over a decoded instance (its references into a tree are empty), run at load time.
     std::vector<std::function<void(const Object&, ValueCheck&)>> checks;
+    // Which part of the code declares the type ("engine", "game"): the reference's page for it.
+    std::string area;
+    std::string description;
 
     // Load-time lookups through the base types; never used while the game runs.
     const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** declaringType = nullptr) const;

@@ -290,6 +290,20 @@ void RenderBackend::KeepTexturesInBudget() {
     }
 }
 
+void RenderBackend::ReloadTextureFile(const std::string& path) {
+    for (std::size_t i = 0; i < _textures.size(); ++i) {
+        TextureSlot& slot = _textures[i];
+        if (slot.path != path)
+            continue;
+        if (slot.loaded) {
+            UnloadTexture(static_cast<int>(i) + 1);
+            slot.loaded = false;
+            _loadedTextureBytes -= slot.bytes;
+        }
+        slot.failed = false;
+    }
+}
+
 int RenderBackend::LoadedTextureCount() const {
     return static_cast<int>(std::count_if(_textures.begin(), _textures.end(), [](const TextureSlot& slot) { return slot.loaded; }));
 }

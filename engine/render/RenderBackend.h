@@ -86,6 +86,8 @@ public:
     // ignore it.
     TextureHandle LoadTexture(const std::string& path, PixelSize rasterSize = {});
     PixelSize TextureSize(TextureHandle texture) const;
+    // The file changed on disk: its textures are read again when next drawn.
+    void ReloadTextureFile(const std::string& path);
     // How many times a file was actually read, cache hits not counted.
     int TextureFileLoads() const { return _textureFileLoads; }
     // A texture made in memory rather than read from a file, one per key: a later call with the

@@ -11,6 +11,7 @@ namespace {
 class SkeletonDataFileCodec final : public FieldCodec {
 public:
     std::string Expected() const override { return "a skeleton file path (\"...\" ending in .skeleton.json)"; }
+    nlohmann::json Schema() const override { return {{"type", nlohmann::json::array({"string", "null"})}}; }
 
     FieldApply Decode(const nlohmann::json& value, LoadScope& scope, const std::string& pointer) const override {
         if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) {

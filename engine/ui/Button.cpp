@@ -68,12 +68,20 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 TARN_REFLECT(tarn::Button, "Button") {
     using tarn::Button;
-    type.Base<tarn::Component>()
+    type.Describe("A tappable area that runs its calls when tapped.")
+        .Base<tarn::Component>()
         .Field("_interactable", &Button::_interactable)
+        .Describe("whether the button takes taps")
         .Field("_targetGraphic", &Button::_targetGraphic)
+        .Describe("the graphic tinted by the button's colours")
         .Field("_normalColor", &Button::_normalColor)
+        .Describe("the tint at rest")
         .Field("_pressedColor", &Button::_pressedColor)
+        .Describe("the tint while held down")
         .Field("_disabledColor", &Button::_disabledColor)
+        .Describe("the tint while not interactable")
         .Field("_onClick", &Button::_onClick)
-        .Operation("SetInteractable", &Button::SetInteractable);
+        .Describe("calls made when the button is tapped")
+        .Operation("SetInteractable", &Button::SetInteractable)
+        .Describe("lets the button take taps, or not");
 }

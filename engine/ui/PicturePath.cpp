@@ -31,6 +31,7 @@ struct PictureReads {
 class PicturePathFieldCodec final : public FieldCodec {
 public:
     std::string Expected() const override { return "the path of a PNG or SVG file in the content folder"; }
+    nlohmann::json Schema() const override { return {{"type", nlohmann::json::array({"string", "null"})}}; }
 
     FieldApply Decode(const nlohmann::json& value, LoadScope& scope,
                       const std::string& pointer) const override {

@@ -54,13 +54,20 @@ void SpriteRenderer::Awake() { UiSystem::Of(runtime()); }
 
 TARN_REFLECT(tarn::SpriteRenderer, "SpriteRenderer") {
     using tarn::SpriteRenderer;
-    type.Base<tarn::Component>()
+    type.Describe("A picture in the world.")
+        .Base<tarn::Component>()
         .Field("_sprite", &SpriteRenderer::_sprite)
+        .Describe("the picture as a loaded sprite (or name the file with _spritePath)")
         .Field("_spritePath", &SpriteRenderer::_spritePath, tarn::PicturePathCodec())
+        .Describe("the picture file, a PNG or SVG in the content folder")
         .Field("_color", &SpriteRenderer::_color)
+        .Describe("a tint multiplied with the picture")
         .Field("_sortingOrder", &SpriteRenderer::_sortingOrder)
+        .Describe("drawing order: higher is in front")
         .Field("_flipX", &SpriteRenderer::_flipX)
+        .Describe("mirrors the picture left to right")
         .Field("_flipY", &SpriteRenderer::_flipY)
+        .Describe("mirrors the picture top to bottom")
         .Operation("SetFlipX", &SpriteRenderer::SetFlipX)
         .Operation("SetSortingOrder", &SpriteRenderer::SetSortingOrder);
 }

@@ -104,17 +104,28 @@ void Text::Draw(const GraphicDrawContext& context) {
 
 TARN_REFLECT(tarn::Text, "Text") {
     using tarn::Text;
-    type.Base<tarn::Graphic>()
+    type.Describe("Text on the screen's canvas, in the game's font.")
+        .Base<tarn::Graphic>()
         .Field("_text", &Text::_text)
+        .Describe("the text shown")
         .Field("_fontSize", &Text::_fontSize)
+        .Describe("the font size")
         .Field("_alignment", &Text::_alignment)
+        .Describe("where the text sits in its rectangle")
         .Field("_bold", &Text::_bold)
+        .Describe("bold type")
         .Field("_wrap", &Text::_wrap)
+        .Describe("breaks lines at the rectangle's width")
         .Field("_lineSpacing", &Text::_lineSpacing)
+        .Describe("line height as a multiple of the font's own")
         .Field("_resizeTextForBestFit", &Text::_resizeTextForBestFit)
+        .Describe("picks the largest size from the min to the max size that fits the rectangle")
         .Field("_resizeTextMinSize", &Text::_resizeTextMinSize)
+        .Describe("the smallest size best fit may pick")
         .Field("_resizeTextMaxSize", &Text::_resizeTextMaxSize)
+        .Describe("the largest size best fit may pick")
         .Operation("SetText", &Text::SetText)
+        .Describe("shows another text")
         .Operation("SetFontSize", &Text::SetFontSize)
         .Operation("SetBold", &Text::SetBold);
 }

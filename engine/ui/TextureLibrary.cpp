@@ -64,6 +64,15 @@ TextureLibrary::Entry& TextureLibrary::Find(const std::string& contentPath) {
     return entry;
 }
 
+std::string TextureLibrary::Forget(const std::string& contentPath) {
+    auto found = _entries.find(contentPath);
+    if (found == _entries.end())
+        return {};
+    std::string file = found->second.file;
+    _entries.erase(found);
+    return file;
+}
+
 const std::string& TextureLibrary::ResolveFile(const std::string& contentPath) {
     static const std::string kNone;
     Entry& entry = Find(contentPath);

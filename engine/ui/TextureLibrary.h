@@ -40,6 +40,10 @@ public:
     // A texture for drawing the picture over about `drawnPixels` frame pixels; invalid on failure.
     TextureHandle Texture(RenderBackend& backend, const std::string& contentPath, Vector2 drawnPixels);
 
+    // The picture changed on disk: its size and file are looked up again when next used. Returns
+    // the file it was read from before (empty when it was not in use).
+    std::string Forget(const std::string& contentPath);
+
     static PixelSize RasterSizeFor(PixelSize native, Vector2 drawnPixels);
     static constexpr int kMaxRasterSide = 4096;
 

@@ -178,18 +178,23 @@ void UiImage::DrawSliced(const GraphicDrawContext& context, const Rect& rect, Co
 
 TARN_REFLECT(tarn::UiImage, "Image") {
     using tarn::UiImage;
-    type.Base<tarn::Graphic>()
+    type.Describe("A picture on the screen's canvas.")
+        .Base<tarn::Graphic>()
         .Field("_sprite", &UiImage::_sprite)
         .Field("_spritePath", &UiImage::_spritePath, tarn::PicturePathCodec())
+        .Describe("the picture file, a PNG or SVG in the content folder")
         .Field("_fillMethod", &UiImage::_fillMethod)
         .Field("_fillAmount", &UiImage::_fillAmount)
+        .Describe("how much of the picture is drawn, from 0 to 1")
         .Field("_fillOrigin", &UiImage::_fillOrigin)
         .Field("_fillClockwise", &UiImage::_fillClockwise)
         .Field("_preserveAspect", &UiImage::_preserveAspect)
+        .Describe("keeps the picture's proportions inside its rectangle")
         .Field("_border", &UiImage::_border)
         .Operation("SetFillAmount", &UiImage::SetFillAmount)
         .Operation("SetNativeSize", &UiImage::SetNativeSize)
         .Operation("SetSpritePath", &UiImage::SetSpritePath)
+        .Describe("shows another picture file")
         .Operation("SetSprite", &UiImage::SetSprite)
         .Operation("SetPreserveAspect", &UiImage::SetPreserveAspect);
 }

@@ -12,5 +12,8 @@ void PlayAudio::OnPlaySound() {
 
 TARN_REFLECT(Tarn_Audio::PlayAudio, "PlayAudio") {
     using Tarn_Audio::PlayAudio;
-    type.Field("_nameAudio", &PlayAudio::_nameAudio).Operation("OnPlaySound", &PlayAudio::OnPlaySound);
+    type.Field("_nameAudio", &PlayAudio::_nameAudio)
+        .Describe("a sound of the audio manager's table, by name")
+        .Operation("OnPlaySound", &PlayAudio::OnPlaySound)
+        .Describe("plays that sound");
 }

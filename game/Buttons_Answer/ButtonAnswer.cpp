@@ -118,15 +118,18 @@ void ButtonAnswer::ReturnDefault() {
 }
 
 TARN_REFLECT(ButtonAnswer, "ButtonAnswer") {
-    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+    type.Describe("One answer button of the answer row.")
+        .Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
         .Field("_onButtonAnswerClickedEvent", &ButtonAnswer::_onButtonAnswerClickedEvent)
         .Field("_onSecondChanceClickedEvent", &ButtonAnswer::_onSecondChanceClickedEvent)
         .Field("_onStageStartEvent", &ButtonAnswer::_onStageStartEvent)
         .Field("_icon", &ButtonAnswer::_icon)
+        .Describe("the image that shows the answer's picture")
         .Field("_normalHolder", &ButtonAnswer::_normalHolder)
         .Field("_adsHolder", &ButtonAnswer::_adsHolder)
         .Field("_handButtonChoice", &ButtonAnswer::_handButtonChoice)
         .Field("_buttonClicked", &ButtonAnswer::_buttonClicked)
+        .Describe("the button the player taps")
         .Field("_onReturnDefaultEvent", &ButtonAnswer::_onReturnDefaultEvent)
         .Field("_onCorrectEvent", &ButtonAnswer::_onCorrectEvent)
         .Field("_onWrongEvent", &ButtonAnswer::_onWrongEvent)

@@ -144,9 +144,13 @@ float ButtonsAnswerContainer::CalculatorScaleButtonChoice(int length) const {
 TARN_REFLECT(ButtonsAnswerContainer::ButtonChoiceData, "ButtonChoiceData") {
     using Data = ButtonsAnswerContainer::ButtonChoiceData;
     type.Field("IsCorrectAnswer", &Data::IsCorrectAnswer)
+        .Describe("true on the one right answer")
         .Field("IsWatchRewardAds", &Data::IsWatchRewardAds)
+        .Describe("the answer plays after a rewarded video (the button carries the video badge)")
         .Field("ChoiceIcon", &Data::ChoiceIcon)
-        .Field("Response", &Data::Response);
+        .Describe("the button's picture")
+        .Field("Response", &Data::Response)
+        .Describe("what plays when this answer is chosen");
 }
 
 TARN_REFLECT(ButtonsAnswerContainer, "ButtonsAnswerContainer") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Audio/MusicTrack.h"
 #include "Events/GameEventUtility.h"
@@ -70,6 +71,17 @@ void GameManager::OnPlayGameToHomeScreen() {
     _onPlayEvent.Invoke();
 }
 
+std::string GameManager::PlayLevelAt(int level, int stage) {
+    const int count = _levelsContainerSO ? _levelsContainerSO->LevelsLength() : 0;
+    if (!_lastLevel || level < 0 || level >= count)
+        return "there is no level " + std::to_string(level + 1) + " (the game has " + std::to_string(count) +
+               ")";
+    _lastLevel->Save(level);
+    _startStage = std::max(0, stage);
+    OnPlayGameToHomeScreen();
+    return {};
+}
+
 void GameManager::RestoreProgress() {
     if (!_lastLevel || !_levelsContainerSO || _levelsContainerSO->LevelsLength() == 0) return;
     const int count = _levelsContainerSO->LevelsLength();
@@ -133,7 +145,10 @@ tarn::Routine GameManager::LoadLevelRoutine(tarn::Ref<tarn::ObjectTemplate> leve
             if (LevelComponent* level = made->GetComponent<LevelComponent>()) {
                 _currentLevelComponent = level;
                 if (auto* trace = tarn::EventTrace::Of(runtime())) trace->Record("level.load", {{"index", _currentLevel}});
-                level->PlayLevel();
+                if (_startStage > 0)
+                    level->PlayLevelFromStage(std::exchange(_startStage, 0));
+                else
+                    level->PlayLevel();
                 if (_onPlayLevelEvent) _onPlayLevelEvent->Raise(level);
             } else {
                 tarn::Log::Error("GameManager: the level template " + levelTemplate->path +

@@ -31,6 +31,10 @@ public:
     void OnPlayGameToHomeScreen();
     void OnPlay();
 
+    // Plays level `level` from its stage `stage` (both from 0) as the level list would, for trying a
+    // stage out; the reason when there is no such level or stage.
+    std::string PlayLevelAt(int level, int stage);
+
     LevelComponent* CurrentLevel() const { return _currentLevelComponent.get(); }
     int CurrentLevelIndex() const { return _currentLevel; }
 
@@ -68,6 +72,8 @@ private:
     tarn::Ref<LevelComponent> _prevLevelComponent;
     tarn::Ref<LevelComponent> _currentLevelComponent;
     int _currentLevel = 0;
+    // The stage the next level load starts at (PlayLevelAt); 0 plays it from the start.
+    int _startStage = 0;
     tarn::CallbackList<> _onWinGameEvent;
     tarn::CallbackList<> _onPlayEvent;
     // The furthest level reached (the list's length once every level is won) and the older

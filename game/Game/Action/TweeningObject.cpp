@@ -28,9 +28,14 @@ TARN_REFLECT(Timeline::TweeningObject, "Timeline.TweeningObject") {
     using Timeline::TweeningObject;
     type.Field("offset", &TweeningObject::offset)
         .Field("controlObj", &TweeningObject::controlObj)
+        .Describe("the object the tween moves, turns or scales")
         .Field("ease", &TweeningObject::ease)
+        .Describe("how the tween speeds up and slows down")
         .Field("origin", &TweeningObject::origin)
         .Field("transformType", &TweeningObject::transformType)
+        .Describe("what the tween changes: position, rotation or scale")
         .Field("to", &TweeningObject::to)
-        .Field("duration", &TweeningObject::duration);
+        .Describe("the value the tween ends at")
+        .Field("duration", &TweeningObject::duration)
+        .Describe("the tween's length in seconds");
 }

@@ -7,6 +7,7 @@
 #include "Utility/Logger/GameLogger.h"
 #include "Utility/StringBuilderUtility.h"
 #include "engine/core/EventTrace.h"
+#include "engine/core/Log.h"
 
 using Tarn_GameEvent::GameEventData;
 using Tarn_GameEvent::GameEventPayload;
@@ -34,6 +35,17 @@ void LevelComponent::OnDisable() {
 
 void LevelComponent::PlayLevel() {
     _stageIndex = -1;
+    HideMRec();
+    NextStage();
+}
+
+void LevelComponent::PlayLevelFromStage(int index) {
+    if (index < 0 || index >= TotalStage()) {
+        tarn::Log::Error("level " + std::to_string(_levelIndex) + " has " + std::to_string(TotalStage()) +
+                         " stages, no stage " + std::to_string(index + 1) + ": playing it from the first");
+        index = 0;
+    }
+    _stageIndex = index - 1;
     HideMRec();
     NextStage();
 }
@@ -110,16 +122,23 @@ void LevelComponent::SecondChanceClickedListener(const GameEventPayload&) {
 }
 
 TARN_REFLECT(LevelComponent, "LevelComponent") {
-    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+    type.Describe("A level: its stages, played in order.")
+        .Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
         .Field("_levelIndex", &LevelComponent::_levelIndex)
+        .Describe("the level's number")
         .Field("_arrStages", &LevelComponent::_arrStages)
+        .Describe("the stages, played in order")
         .Field("_stageChoiceData", &LevelComponent::_stageChoiceData)
         .Field("_onButtonAnswerClickedEvent", &LevelComponent::_onButtonAnswerClickedEvent)
         .Field("_onSecondChanceClickedEvent", &LevelComponent::_onSecondChanceClickedEvent)
         .Field("_onStageStartEvent", &LevelComponent::_onStageStartEvent)
+        .Describe("the event raised when a stage starts")
         .Field("_onGameResultEvent", &LevelComponent::_onGameResultEvent)
+        .Describe("the event raised when the level is won or lost")
         .Operation("PlayLevel", &LevelComponent::PlayLevel)
+        .Describe("starts the level at its first stage")
         .Operation("EndStage", &LevelComponent::EndStage)
+        .Describe("ends the current stage and moves on to the next")
         .Check([](const LevelComponent& level, tarn::ValueCheck& check) {
             // Without a stage the level would be won the moment it starts.
             if (level._arrStages.empty())

@@ -29,6 +29,10 @@ public:
 
     // Starts (or restarts) at the first stage.
     void PlayLevel();
+    // Starts at stage `index` (from 0) instead of the first, for trying a stage out.
+    void PlayLevelFromStage(int index);
+    // The stage in play, from 0; -1 before the first.
+    int StageIndex() const { return _stageIndex; }
     void EndStage();
 
     void ButtonChoiceClickedListener(const Tarn_GameEvent::GameEventPayload& data);

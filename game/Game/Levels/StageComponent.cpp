@@ -50,18 +50,25 @@ tarn::Routine StageComponent::SecondChanceRoutine() {
 }
 
 TARN_REFLECT(StageComponent, "StageComponent") {
-    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+    type.Describe("A stage of a level: its situation, its answer buttons and their outcomes.")
+        .Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
         .Field("_arrButtonsChoiceData", &StageComponent::_arrButtonsChoiceData)
+        .Describe("the answer buttons in order; exactly one is right")
         .Field("_onShowButtonsChoiceEvent", &StageComponent::_onShowButtonsChoiceEvent)
+        .Describe("the event that brings up the answer buttons")
         .Field("_onResultAnswerEvent", &StageComponent::_onResultAnswerEvent)
         .Field("_onSetupEvent", &StageComponent::_onSetupEvent)
+        .Describe("calls made when the stage is set up")
         .Field("_onSecondChanceEvent", &StageComponent::_onSecondChanceEvent)
         .Field("_timeLimit", &StageComponent::_timeLimit)
         .Operation("OnShowButtonsChoice", &StageComponent::OnShowButtonsChoice)
+        .Describe("brings up the answer buttons")
         .Operation("OnResultButtonsChoice", &StageComponent::OnResultButtonsChoice)
         .Operation("OnEndStage", &StageComponent::OnEndStage)
+        .Describe("ends the stage")
         .Operation("OnReplay", &StageComponent::OnReplay)
         .Operation("SecondChance", &StageComponent::SecondChance)
+        .Describe("rewinds the situation to the buttons for another try")
         .Check([](const StageComponent& stage, tarn::ValueCheck& check) {
             // Without buttons, or without a right one, the player could never leave the stage.
             const auto& answers = stage._arrButtonsChoiceData;

@@ -41,6 +41,25 @@ void TarnPopupContainer::HideLastPopup() {
     Hide(topId);
 }
 
+bool TarnPopupContainer::RemakeFrom(const tarn::ObjectTemplate& changed) {
+    std::string popupId;
+    if (!TarnPopup::ReadTemplatePopupId(changed, popupId))
+        return false;
+    auto made = _dicPopups.find(popupId);
+    // Not made yet: it is made from the new template when first opened.
+    if (made == _dicPopups.end() || !made->second)
+        return true;
+    const bool open = SearchPopupActive(popupId) != nullptr;
+    // Closed the usual way first, so that what its opening started (a pause) is undone.
+    if (open)
+        Hide(popupId);
+    runtime().Destroy(&made->second->gameObject());
+    _dicPopups.erase(made);
+    if (open)
+        Show(popupId);
+    return true;
+}
+
 TarnPopup* TarnPopupContainer::LastPopup() const { return popupsActive.empty() ? nullptr : popupsActive.back().get(); }
 
 void TarnPopupContainer::ShowPopup(const std::string& popupId, const GameEventPayload& data) {

@@ -35,6 +35,9 @@ public:
     // Hands data to the popup's Hide; does not run _onHidePopupEvent.
     void Hide(const std::string& popupId, const GameEventPayload& data);
     void HideLastPopup();
+    // The popup made from `changed` is made again from it (its file was saved anew); an open one
+    // is closed and opened again. False when `changed` is not a popup's template.
+    bool RemakeFrom(const tarn::ObjectTemplate& changed);
 
     // The top of the stack, or nullptr; a destroyed popup counts as absent.
     TarnPopup* LastPopup() const;

@@ -39,5 +39,7 @@ void TarnTweenAnimation::Run(Launch launch, std::function<void()> callback) {
 }  // namespace Tarn_Animation
 
 TARN_REFLECT(Tarn_Animation::TarnTweenAnimation, "TarnTweenAnimation") {
-    type.Base<Tarn_Animation::TarnAnimation>().Field("ease", &Tarn_Animation::TarnTweenAnimation::ease);
+    type.Base<Tarn_Animation::TarnAnimation>()
+        .Field("ease", &Tarn_Animation::TarnTweenAnimation::ease)
+        .Describe("how the tween speeds up and slows down");
 }

@@ -232,3 +232,24 @@ TEST_F(RenderBackendTest, PastTheBudgetTheLeastRecentlyDrawnTexturesGoAndComeBac
     EXPECT_EQ(makes, 2) << "a made texture that was unloaded is made again";
     EXPECT_EQ(backend.LoadedTextureCount(), 1);
 }
+
+TEST_F(RenderBackendTest, AChangedFileIsReadAgainForItsHandleWhenNextDrawn) {
+    test::TempDir dir;
+    const std::string file = dir.File("picture.png");
+    ASSERT_TRUE(Image(32, 32, {255, 0, 0, 255}).SavePng(file));
+    NullRenderBackend backend;
+    const TextureHandle texture = backend.LoadTexture(file);
+    auto draw = [&] {
+        backend.BeginFrame(100, 100, Color::Black());
+        backend.DrawQuad(RenderBackend::QuadFromRect({0, 0, 10, 10}), texture, {0, 0, 1, 1}, Color::White());
+        backend.EndFrame();
+    };
+    draw();
+    ASSERT_TRUE(Image(16, 8, {0, 0, 255, 255}).SavePng(file));
+    backend.ReloadTextureFile(file);
+    EXPECT_EQ(backend.LoadedTextureCount(), 0);
+    draw();
+    EXPECT_EQ(backend.TextureFileLoads(), 2);
+    EXPECT_EQ(backend.TextureSize(texture), (PixelSize{16, 8})) << "the handle shows the new picture";
+    EXPECT_EQ(backend.LoadTexture(file), texture);
+}

@@ -4,6 +4,7 @@
 #include "Game/Levels/LevelFile/LevelFileBuild.h"
 #include "Game/Levels/LevelFile/LevelFileList.h"
 #include "Game/Levels/LevelFile/LevelFileMechanics.h"
+#include "Game/Levels/LevelFile/LevelFileSchema.h"
 #include "engine/content/JsonText.h"
 #include "engine/reflect/FieldCodec.h"
 
@@ -29,6 +30,9 @@ template <std::size_t N>
 void CheckKeys(const Context& context, const json& object, const char* const (&keys)[N],
                const std::string& pointer, const char* what) {
     for (auto it = object.begin(); it != object.end(); ++it) {
+        // The file's pointer to the content schema, for editors.
+        if (pointer.empty() && it.key() == "$schema")
+            continue;
         if (std::none_of(std::begin(keys), std::end(keys),
                          [&](const char* key) { return it.key() == key; })) {
             std::string known;
@@ -467,8 +471,15 @@ void Expand(const json& document, json& expanded, tarn::ContentExpansion& expans
                   {"children", std::move(children)}}}};
 }
 
-const bool kRegistered = tarn::ContentDocumentKinds::Register(tarn::ContentDocumentKind{"level", Expand});
+const bool kRegistered =
+    tarn::ContentDocumentKinds::Register(tarn::ContentDocumentKind{"level", Expand, WriteSchema});
 
 }  // namespace
+
+KnownKeys LevelFileKeys() {
+    auto list = [](const auto& keys) { return std::vector<std::string>(std::begin(keys), std::end(keys)); };
+    return {list(kLevelKeys),  list(kStageKeys), list(kPropKeys),
+            list(kAnswerKeys), list(kKidKeys),   StepKeys()};
+}
 
 }  // namespace LevelFile

@@ -87,4 +87,12 @@ bool CheckSound(const Context& context, const json& value, const std::string& po
 bool AddStep(const Context& context, StageBuild& stage, const json& step, const std::string& pointer,
              bool situation, std::vector<TimedEvent>& events, float& finish);
 
+// The keys each object of a level file may hold, as the expander reads them: the schema follows
+// them, so a key added here is known to editors at once.
+struct KnownKeys {
+    std::vector<std::string> level, stage, prop, answer, kid, step;
+};
+KnownKeys LevelFileKeys();
+std::vector<std::string> StepKeys();
+
 }  // namespace LevelFile

@@ -340,6 +340,15 @@ const std::set<std::string>* AudioTable(const std::filesystem::path& root) {
 
 }  // namespace
 
+std::vector<std::string> StepKeys() {
+    std::set<std::string> keys = {"at"};
+    for (const auto& kind : StepKinds()) {
+        keys.insert(kind.action);
+        keys.insert(kind.options.begin(), kind.options.end());
+    }
+    return {keys.begin(), keys.end()};
+}
+
 bool CheckSound(const Context& context, const json& value, const std::string& pointer, std::string& name) {
     if (!value.is_string() || value.get<std::string>().empty()) {
         context.Error(pointer, "expected the name of a sound (\"whoosh\" for sounds/whoosh.wav), got " +

@@ -44,12 +44,19 @@ bool TarnPopup::ReadTemplatePopupId(const tarn::ObjectTemplate& popupTemplate, s
 
 TARN_REFLECT(Tarn_Popup::TarnPopup, "TarnPopup") {
     using Tarn_Popup::TarnPopup;
-    type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
+    type.Describe("A popup panel, opened and closed by its id.")
+        .Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
         .Field("popupId", &TarnPopup::popupId)
+        .Describe("the id the popup is opened by")
         .Field("prevBackClicked", &TarnPopup::prevBackClicked)
         .Field("onStartEvent", &TarnPopup::onStartEvent)
+        .Describe("calls made when the popup starts")
         .Field("onShowEvent", &TarnPopup::onShowEvent)
+        .Describe("calls made each time the popup shows")
         .Field("onHideEvent", &TarnPopup::onHideEvent)
+        .Describe("calls made each time the popup hides")
         .Operation("Show", &TarnPopup::Show)
-        .Operation("Hide", &TarnPopup::Hide);
+        .Describe("shows the popup")
+        .Operation("Hide", &TarnPopup::Hide)
+        .Describe("hides the popup");
 }

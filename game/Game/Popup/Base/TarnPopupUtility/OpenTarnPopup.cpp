@@ -15,5 +15,7 @@ TARN_REFLECT(Tarn_Popup::OpenTarnPopup, "OpenTarnPopup") {
     using Tarn_Popup::OpenTarnPopup;
     type.Base<Tarn_Auto_Inject_Components::AutoInjectComponents>()
         .Field("_popupId", &OpenTarnPopup::_popupId)
-        .Operation("OnOpenPopup", &OpenTarnPopup::OnOpenPopup);
+        .Describe("the id of the popup to open")
+        .Operation("OnOpenPopup", &OpenTarnPopup::OnOpenPopup)
+        .Describe("opens that popup");
 }
