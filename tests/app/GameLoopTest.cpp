@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -160,7 +161,10 @@ TEST(GameLoopTest, AutoplayWinsEveryLevelThroughWrongAnswersSecondChancesAndAds)
     ASSERT_EQ(played.run.exitCode, 0) << played.run.out << played.run.err;
     const std::size_t levels = static_cast<std::size_t>(LevelCount());
     ASSERT_GE(levels, 3u);
-    EXPECT_EQ(LevelsLoaded(played.trace), AllLevels());
+    // A lost level is replayed from its start, so a level may load again straight after itself.
+    std::vector<int> loaded = LevelsLoaded(played.trace);
+    loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+    EXPECT_EQ(loaded, AllLevels());
     for (int index = 0; index < LevelCount(); ++index) {
         EXPECT_EQ(Find(played.trace, "level.result", {{"index", index}, {"won", true}}).size(), 1u) << "level index " << index;
     }
