@@ -150,6 +150,15 @@ TEST(GameWatchTest, ASavedPopupIsMadeAgainAndAnOpenOneReopens) {
     content.Replace("Prefab/Popup/PausePopup.json", "\"popupId\": \"pause\",", "\"popupId\": \"pause\", ");
     ASSERT_TRUE(game.WaitForOutput("Prefab/Popup/PausePopup.json reloaded"))
         << ReadFileBytes(folder / "stderr.txt");
+    // The old popup closes over a few frames after the reload: a slow build (the sanitizers) may
+    // not have got there yet when the line is printed.
+    const std::string closedAfterReload = "\"content.reload\"";
+    for (int wait = 0; wait < 200; ++wait) {
+        const std::string written = ReadFileBytes(folder / "trace.jsonl");
+        const std::size_t reload = written.find(closedAfterReload);
+        if (reload != std::string::npos && written.find("\"popup.closed\"", reload) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     game.Stop();
 
     const auto trace = ReadTrace(folder / "trace.jsonl");
