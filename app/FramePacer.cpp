@@ -21,18 +21,17 @@ void FramePacer::SetTargetFrameRate(int targetFrameRate) {
     _frame = frame;
 }
 
-double FramePacer::Measure() {
-    const Clock::time_point now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - _last).count();
-    _last = now;
-    return std::min(seconds, kLongestStep);
-}
+double FramePacer::Measure() { return StepTo(Clock::now()); }
 
 double FramePacer::Next() {
     if (Clock::now() < _due) std::this_thread::sleep_until(_due);
-    Clock::time_point now = Clock::now();
+    const Clock::time_point now = Clock::now();
     _due = now - _due > _frame ? now + _frame : _due + _frame;
-    double seconds = std::chrono::duration<double>(now - _last).count();
+    return StepTo(now);
+}
+
+double FramePacer::StepTo(Clock::time_point now) {
+    const double seconds = std::chrono::duration<double>(now - _last).count();
     _last = now;
     return std::min(seconds, kLongestStep);
 }

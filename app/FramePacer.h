@@ -22,6 +22,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // The seconds from the previous frame's start to `now`, which becomes the new start.
+    double StepTo(Clock::time_point now);
     Clock::duration _frame;
     Clock::time_point _last;
     Clock::time_point _due;

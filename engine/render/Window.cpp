@@ -122,11 +122,11 @@ void Window::Present() {
 std::vector<WindowEvent> Window::PollEvents() {
     std::vector<WindowEvent> events;
     // Mouse positions come in window units, which a high-density screen has fewer of than pixels.
+    const PixelSize output = OutputSize();
     Vector2 pixelsPerUnit{1, 1};
     if (_window != nullptr) {
         int width = 0, height = 0;
         SDL_GetWindowSize(_window, &width, &height);
-        const PixelSize output = OutputSize();
         if (width > 0 && height > 0 && output.width > 0 && output.height > 0)
             pixelsPerUnit = {static_cast<float>(output.width) / static_cast<float>(width),
                              static_cast<float>(output.height) / static_cast<float>(height)};
@@ -167,7 +167,6 @@ std::vector<WindowEvent> Window::PollEvents() {
                            : e.type == SDL_FINGERUP ? WindowEvent::Kind::MouseUp
                                                     : WindowEvent::Kind::MouseMove;
                 // Finger positions are fractions of the window.
-                const PixelSize output = OutputSize();
                 out.position = {e.tfinger.x * static_cast<float>(output.width),
                                 e.tfinger.y * static_cast<float>(output.height)};
                 out.button = 1;
